@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zz {
+
+// Message and question boxes. The program shows real ones; tests answer and record.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+    // A modal error box with one OK button.
+    virtual void showError(QWidget* parent, const QString& text) = 0;
+    // A modal warning box with one OK button, for problems the program worked around.
+    virtual void showWarning(QWidget* parent, const QString& text) = 0;
+    // A modal confirmation box with Yes and No; true for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+};
+
+// Opens a web address with the system's default handler.
+class UrlOpener {
+public:
+    virtual ~UrlOpener() = default;
+    virtual void open(const QString& address) = 0;
+};
+
+} // namespace zz
