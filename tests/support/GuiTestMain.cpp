@@ -1,6 +1,8 @@
 #include "widgets/AppStyle.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QWindow>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -18,6 +20,22 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext& context, cons
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
+// Qt keeps the modifier keys of the last input event; a test that ended with Ctrl held that way
+// would hand it to the next one run in the same process, and a plain click there would extend
+// the selection. A move without modifiers releases them.
+class ReleaseModifiersBeforeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWindow probe;
+        probe.resize(10, 10);
+        probe.show();
+        // Qt drops a move to where the pointer already is, so it moves twice.
+        QTest::mouseMove(&probe, QPoint(2, 2));
+        QTest::mouseMove(&probe, QPoint(6, 6));
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -29,5 +47,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     zz::style::applyApplicationStyle(app);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseModifiersBeforeEachTest);
     return RUN_ALL_TESTS();
 }
