@@ -1,9 +1,9 @@
-#include "lang/TextTable.h"
-#include "params/GeneralParameters.h"
-#include "tables/EnabledFunctions.h"
-#include "tables/TableAnalysis.h"
-#include "tables/TableFindingMarks.h"
-#include "tables/TranslateTable.h"
+#include "core/lang/TextTable.h"
+#include "core/params/GeneralParameters.h"
+#include "core/tables/EnabledFunctions.h"
+#include "core/tables/TableAnalysis.h"
+#include "core/tables/TableFindingMarks.h"
+#include "core/tables/TranslateTable.h"
 
 #include <benchmark/benchmark.h>
 

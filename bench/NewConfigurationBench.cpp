@@ -1,7 +1,7 @@
-#include "app/ConfigurationFromBankFile.h"
-#include "app/UComon.h"
-#include "app/Workspace.h"
-#include "image/ImageComposer.h"
+#include "core/image/ImageComposer.h"
+#include "core/workspace/ConfigurationFromBankFile.h"
+#include "core/workspace/UComon.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFile>

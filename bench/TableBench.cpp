@@ -1,10 +1,10 @@
 #include "TableFixtures.h"
-#include "lang/TextTable.h"
-#include "tables/TableCsv.h"
-#include "tables/TableEditCommand.h"
-#include "tables/TableEdits.h"
-#include "tables/TranslateTableFile.h"
-#include "tables/TranslateTableModel.h"
+#include "core/lang/TextTable.h"
+#include "core/tables/TableCsv.h"
+#include "core/tables/TableEdits.h"
+#include "core/tables/TranslateTableFile.h"
+#include "core/tables/TranslateTableModel.h"
+#include "gui/tables/TableEditCommand.h"
 
 #include <QApplication>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/TranslateTable.h"
+#include "core/tables/TranslateTable.h"
 
 #include <QString>
 

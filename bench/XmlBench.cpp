@@ -1,6 +1,6 @@
 #include "TableFixtures.h"
-#include "common/Xml.h"
-#include "tables/TranslateTableFile.h"
+#include "core/common/Xml.h"
+#include "core/tables/TranslateTableFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

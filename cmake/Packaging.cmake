@@ -1,6 +1,9 @@
 # The Debian package: cpack -G DEB in the build folder.
 include(GNUInstallDirs)
-install(TARGETS zevazerazu zevazerazu-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(ZZ_GUI)
+  install(TARGETS zevazerazu RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(TARGETS zevazerazu-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 set(CPACK_PACKAGE_NAME zevazerazu)
 set(CPACK_PACKAGE_VENDOR "Zevazerazu developers")

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/options/MakerLinks.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zz {
-
-// The maker's web server: the version query and the two web links go there.
-inline const QString kMakerServer = QStringLiteral("http://www.ostrel.com");
 
 // What the desktop program was started with.
 struct ProgramOptions {

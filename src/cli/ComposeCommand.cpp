@@ -1,12 +1,12 @@
-#include "app/UComon.h"
-#include "app/Workspace.h"
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "common/FileIo.h"
-#include "image/BankFile.h"
-#include "image/ImageComposer.h"
-#include "image/ImageLayout.h"
+#include "core/common/Errors.h"
+#include "core/common/FileIo.h"
+#include "core/image/BankFile.h"
+#include "core/image/ImageComposer.h"
+#include "core/image/ImageLayout.h"
+#include "core/workspace/UComon.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "image/ImageConsistency.h"
-#include "image/ImageDecoder.h"
+#include "core/common/Errors.h"
+#include "core/image/ImageConsistency.h"
+#include "core/image/ImageDecoder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

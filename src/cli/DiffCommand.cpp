@@ -1,11 +1,11 @@
-#include "app/UComon.h"
-#include "app/Workspace.h"
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "image/ImageComposer.h"
-#include "image/ImageDecoder.h"
-#include "image/ImageDiff.h"
+#include "core/common/Errors.h"
+#include "core/image/ImageComposer.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/ImageDiff.h"
+#include "core/workspace/UComon.h"
+#include "core/workspace/Workspace.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "lang/TextTable.h"
+#include "core/common/Errors.h"
+#include "core/lang/TextTable.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

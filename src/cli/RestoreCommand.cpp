@@ -1,8 +1,8 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "image/ImageDecoder.h"
-#include "image/ImageRestore.h"
+#include "core/common/Errors.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/ImageRestore.h"
 
 #include <QDir>
 

@@ -1,12 +1,12 @@
-#include "app/Workspace.h"
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
-#include "common/Errors.h"
-#include "common/FileIo.h"
-#include "lang/AddedTexts.h"
-#include "lang/TextTable.h"
-#include "tables/TableCsv.h"
-#include "tables/TranslateTableFile.h"
+#include "core/common/Errors.h"
+#include "core/common/FileIo.h"
+#include "core/lang/AddedTexts.h"
+#include "core/lang/TextTable.h"
+#include "core/tables/TableCsv.h"
+#include "core/tables/TranslateTableFile.h"
+#include "core/workspace/Workspace.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "app/UComon.h"
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "core/workspace/UComon.h"
 
 #include <QCoreApplication>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "lang/TextTable.h"
+#include "core/lang/TextTable.h"
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
 

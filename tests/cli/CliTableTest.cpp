@@ -1,7 +1,7 @@
+#include "core/tables/TableCsv.h"
+#include "core/tables/TranslateTableFile.h"
 #include "support/CliRunner.h"
 #include "support/TestFiles.h"
-#include "tables/TableCsv.h"
-#include "tables/TranslateTableFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 // Composing throws nothing but the documented errors, and an image it gives is whole and
 // decodes with a matching checksum.
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "image/ImageComposer.h"
-#include "image/ImageDecoder.h"
-#include "image/ImageLayout.h"
+#include "core/common/Errors.h"
+#include "core/image/ImageComposer.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/ImageLayout.h"
 
 #include <QByteArrayView>
 

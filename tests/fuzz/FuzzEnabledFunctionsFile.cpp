@@ -1,7 +1,7 @@
 // EnableFunctions.xml: reading never crashes, and the list is saved and read back unchanged.
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "tables/EnabledFunctions.h"
+#include "core/common/Errors.h"
+#include "core/tables/EnabledFunctions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

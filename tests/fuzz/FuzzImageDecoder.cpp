@@ -1,9 +1,9 @@
 // The bank-file decoder: bytes of any other length than an image's are refused, an image's
 // bytes always decode, and every flag field's meanings can be named; never a crash.
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "image/ImageDecoder.h"
-#include "image/ImageLayout.h"
+#include "core/common/Errors.h"
+#include "core/image/ImageDecoder.h"
+#include "core/image/ImageLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

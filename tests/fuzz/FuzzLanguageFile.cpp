@@ -1,8 +1,8 @@
 // A language file: decoding and applying it never crashes, and a file that cannot be read
 // leaves the table as it was.
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "lang/TextTable.h"
+#include "core/common/Errors.h"
+#include "core/lang/TextTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

@@ -3,9 +3,9 @@
 // property compares what is written: the saved file read back writes the same bytes. An idle
 // time that is not a whole number above 0 is saved switched off, so it reads back as "0".
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "common/TextRules.h"
-#include "params/ParGenFile.h"
+#include "core/common/Errors.h"
+#include "core/common/TextRules.h"
+#include "core/params/ParGenFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

@@ -1,7 +1,7 @@
 // Zevazerazu.xml: reading never crashes, and what is read is saved and read back unchanged.
 #include "FuzzSupport.h"
-#include "app/SettingsFile.h"
-#include "common/Errors.h"
+#include "core/common/Errors.h"
+#include "core/workspace/SettingsFile.h"
 
 #include <QFileInfo>
 

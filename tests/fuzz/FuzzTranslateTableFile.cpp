@@ -1,7 +1,7 @@
 // var.xml: reading never crashes, and the table proper is saved and read back unchanged.
 #include "FuzzSupport.h"
-#include "common/Errors.h"
-#include "tables/TranslateTableFile.h"
+#include "core/common/Errors.h"
+#include "core/tables/TranslateTableFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

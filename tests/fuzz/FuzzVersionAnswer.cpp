@@ -2,9 +2,9 @@
 // hexadecimal prefix included, as the rule reads them) or -1, and never a crash; only an
 // answer naming a higher number counts as newer.
 #include "FuzzSupport.h"
-#include "app/UComon.h"
-#include "common/TextRules.h"
-#include "options/VersionRules.h"
+#include "core/common/TextRules.h"
+#include "core/options/VersionRules.h"
+#include "core/workspace/UComon.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

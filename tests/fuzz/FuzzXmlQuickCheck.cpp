@@ -1,7 +1,7 @@
 // The quick well-formedness check: a document it settles is one the conforming reader accepts
 // within the nesting bound, so taking the shortcut never lets a bad file through.
 #include "FuzzSupport.h"
-#include "common/XmlQuickCheck.h"
+#include "core/common/XmlQuickCheck.h"
 
 #include <QXmlStreamReader>
 

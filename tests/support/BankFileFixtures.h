@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image/ImageTestSupport.h"
+#include "support/ImageTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QByteArray>

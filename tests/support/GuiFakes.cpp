@@ -1,6 +1,6 @@
 #include "support/GuiFakes.h"
 
-#include "app/Workspace.h"
+#include "core/workspace/Workspace.h"
 #include "support/TestFiles.h"
 
 #include <QApplication>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/AppContext.h"
-#include "options/VersionChecker.h"
+#include "core/options/VersionChecker.h"
+#include "core/update/IcmpEcho.h"
+#include "core/update/ProcessUpdaterRunner.h"
+#include "gui/seams/AppContext.h"
 #include "support/QtPrinters.h"
-#include "update/IcmpEcho.h"
-#include "update/ProcessUpdaterRunner.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
 #include "screenshots/DemoWorkspace.h"
 
-#include "app/Workspace.h"
-#include "common/Errors.h"
-#include "lang/TextTable.h"
-#include "params/GeneralParameters.h"
-#include "params/ParGenFile.h"
-#include "tables/TranslateTable.h"
-#include "tables/TranslateTableFile.h"
+#include "core/common/Errors.h"
+#include "core/lang/TextTable.h"
+#include "core/params/GeneralParameters.h"
+#include "core/params/ParGenFile.h"
+#include "core/tables/TranslateTable.h"
+#include "core/tables/TranslateTableFile.h"
+#include "core/workspace/Workspace.h"
 
 #include <QDir>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/Seams.h"
-#include "options/VersionChecker.h"
-#include "update/IcmpEcho.h"
-#include "update/UpdaterRunner.h"
+#include "core/options/VersionChecker.h"
+#include "core/update/IcmpEcho.h"
+#include "core/update/UpdaterRunner.h"
+#include "gui/seams/Seams.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "screenshots/WindowShots.h"
 
-#include "app/UZevazerazueFirmWare.h"
-#include "app/Workspace.h"
-#include "common/Errors.h"
-#include "common/FileIo.h"
+#include "core/common/Errors.h"
+#include "core/common/FileIo.h"
+#include "core/workspace/Workspace.h"
+#include "gui/widgets/FlatButton.h"
+#include "gui/workspace/UZevazerazueFirmWare.h"
 #include "screenshots/GlyphCheck.h"
-#include "widgets/FlatButton.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,17 +1,17 @@
 // zevazerazu-screenshots OUTPUT_DIR: pictures the main window and every dialog it opens, in a
 // throw-away workspace, as PNG files for the README. scripts/screenshots.sh runs it.
 
-#include "app/AppContext.h"
-#include "app/ProgramOptions.h"
-#include "app/UZevazerazueFirmWare.h"
-#include "app/Workspace.h"
-#include "app/WorkspaceLocation.h"
-#include "common/Errors.h"
-#include "common/FileIo.h"
+#include "core/common/Errors.h"
+#include "core/common/FileIo.h"
+#include "core/options/MakerLinks.h"
+#include "core/workspace/Workspace.h"
+#include "core/workspace/WorkspaceLocation.h"
+#include "gui/seams/AppContext.h"
+#include "gui/widgets/AppStyle.h"
+#include "gui/workspace/UZevazerazueFirmWare.h"
 #include "screenshots/DemoWorkspace.h"
 #include "screenshots/OfflineServices.h"
 #include "screenshots/WindowShots.h"
-#include "widgets/AppStyle.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,0 +1,33 @@
+#include "core/tables/TableAnalysisInputs.h"
+
+#include "core/common/Errors.h"
+#include "core/params/GeneralParameters.h"
+#include "core/params/ParGenFile.h"
+#include "core/workspace/ConfigurationReview.h"
+#include "core/workspace/Configurations.h"
+#include "core/workspace/Workspace.h"
+
+#include <QFileInfo>
+
+namespace zz {
+
+TableAnalysisInputs readTableAnalysisInputs(const QString& configDir) {
+    TableAnalysisInputs inputs;
+    if (configDir.isEmpty())
+        return inputs;
+    try {
+        const QString parGenFile = joinPath(configDir, kParGenFileName);
+        if (QFileInfo::exists(parGenFile) && parGenFailures(configDir).isEmpty())
+            inputs.operationMode = readTranslateTableFlag(parGenFile) ? kNatMode : kRoutingMode;
+    } catch (const Error&) {
+        inputs.operationMode = -1;
+    }
+    try {
+        inputs.functions = readEnabledFunctionsFile(joinPath(configDir, kEnabledFunctionsFileName)).list;
+    } catch (const Error&) {
+        inputs.functions = {};
+    }
+    return inputs;
+}
+
+} // namespace zz
