@@ -4,7 +4,7 @@
 #include "core/common/FileIo.h"
 #include "core/image/BankFile.h"
 #include "core/image/ImageComposer.h"
-#include "core/image/ImageLayout.h"
+#include "core/device/ImageLayout.h"
 #include "core/workspace/UComon.h"
 #include "core/workspace/Workspace.h"
 

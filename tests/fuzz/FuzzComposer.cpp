@@ -6,7 +6,7 @@
 #include "core/common/Errors.h"
 #include "core/image/ImageComposer.h"
 #include "core/image/ImageDecoder.h"
-#include "core/image/ImageLayout.h"
+#include "core/device/ImageLayout.h"
 
 #include <QByteArrayView>
 

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "core/common/Errors.h"
 #include "core/image/ImageDecoder.h"
-#include "core/image/ImageLayout.h"
+#include "core/device/ImageLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

@@ -2,8 +2,8 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/device/ImageLayout.h"
 #include "core/image/ImageComposer.h"
-#include "core/image/ImageLayout.h"
 #include "core/workspace/UComon.h"
 #include "core/workspace/Workspace.h"
 

@@ -4,7 +4,8 @@
 #include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
-#include "core/image/ImageLayout.h"
+#include "core/device/DeviceConstants.h"
+#include "core/device/ImageLayout.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -15,13 +16,6 @@
 namespace zz::image {
 
 namespace {
-
-constexpr std::uint32_t kSpeedTable[] = {1200,    2400,    4800,    9600,    19200,  38400,
-                                         57600,   115200,  230400,  460800,  921600, 1000000,
-                                         1500000, 3000000, 6000000, 12000000};
-
-// The function codes the device can switch off; any other code in the file is ignored.
-constexpr int kSwitchableFunctions[] = {1, 2, 3, 4, 5, 6, 7, 15, 16, 17, 23};
 
 bool fileExists(const QString& path) {
     return !path.isEmpty() && QFileInfo::exists(path);
@@ -97,7 +91,7 @@ QByteArray ImageComposer::Compose_Image() {
 
 void ImageComposer::Init_Header() {
     m_header = Image_Header{};
-    m_header.Fixed_Rate = 250000;
+    m_header.Fixed_Rate = kFixedRate;
     m_header.Serial_Baud_Rate = 9600;
     m_header.Serial_Data_Bits = 8;
     m_header.IP_Address = {192, 168, 2, 205};
@@ -134,11 +128,11 @@ void ImageComposer::Load_General_Parameter() {
     h.TCP_Port = static_cast<std::uint16_t>(keyNumber(root, "TCP_PORT", 502));
     h.TCP_Port_Copy = h.TCP_Port;
 
-    h.Update_Port = 2007;
-    h.Fixed_Port = 64223;
+    h.Update_Port = kUpdatePortWithParGen;
+    h.Fixed_Port = kFixedPortWithParGen;
 
     const auto baudIndex = static_cast<std::uint8_t>(keyNumber(root, "BAUD", 7));
-    h.Serial_Baud_Rate = baudIndex < std::size(kSpeedTable) ? kSpeedTable[baudIndex] : 9600;
+    h.Serial_Baud_Rate = baudIndex < kSerialSpeeds.size() ? kSerialSpeeds[baudIndex] : kFallbackSerialSpeed;
     h.Baud_Rate_Copy = h.Serial_Baud_Rate;
 
     // The file codes odd parity as 3; the device wants 1.
@@ -183,20 +177,20 @@ void ImageComposer::Load_General_Parameter() {
     h.Option_Flags = 0;
     h.Serial_Options = 0;
     if (keyIsOne(root, "Modbus_Filter"))
-        h.Serial_Options |= 0x10;
+        h.Serial_Options |= kSerialOptionModbusFilter;
     if (keyIsOne(root, "SEL_SER"))
-        h.Serial_Options |= 0x01;
+        h.Serial_Options |= kSerialOptionRs232;
     if (keyIsOne(root, "MODE"))
-        h.Option_Flags |= 0x0002;
+        h.Option_Flags |= kOptionNatMode;
     if (keyIsOne(root, "UDP_Port"))
-        h.Option_Flags |= 0x0008;
+        h.Option_Flags |= kOptionUdpPort;
     if (keyIsOne(root, "Enable_AA55"))
-        h.Option_Flags |= 0x0010;
+        h.Option_Flags |= kOptionEnableAA55;
     if (keyIsOne(root, "Cancel_AA55"))
-        h.Option_Flags |= 0x0020;
-    h.Option_Flags |= 0x0004;
+        h.Option_Flags |= kOptionCancelAA55;
+    h.Option_Flags |= kOptionFrameOnRtuTimeout;
     if (keyIsOne(root, "NoFrame_RTU_Timeout"))
-        h.Option_Flags &= static_cast<std::uint16_t>(~0x0004u);
+        h.Option_Flags &= static_cast<std::uint16_t>(~kOptionFrameOnRtuTimeout);
 }
 
 std::uint32_t ImageComposer::Load_Disabled_Functions() {
@@ -221,10 +215,8 @@ std::uint32_t ImageComposer::Load_Disabled_Functions() {
             throw FileError(path, problem);
         }
         const std::int32_t code = wholeNumberOr(*funNum, 0);
-        if (*enabled == QStringLiteral("N") &&
-            std::find(std::begin(kSwitchableFunctions), std::end(kSwitchableFunctions), code) !=
-                std::end(kSwitchableFunctions))
-            mask |= std::uint32_t{1} << code;
+        if (*enabled == QStringLiteral("N") && isKnownFunctionCode(code))
+            mask |= disabledFunctionBit(code);
     }
     return mask;
 }

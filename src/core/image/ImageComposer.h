@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageRecords.h"
+#include "core/device/ImageRecords.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "core/image/ImageConsistency.h"
 
-#include "core/image/ImageLayout.h"
+#include "core/device/DeviceConstants.h"
+#include "core/device/ImageLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -9,21 +10,10 @@ namespace zz::image {
 
 namespace {
 
-constexpr std::uint32_t kSpeeds[] = {1200,   2400,   4800,   9600,    19200,   38400,   57600,   115200,
-                                     230400, 460800, 921600, 1000000, 1500000, 3000000, 6000000, 12000000};
-constexpr int kSwitchable[] = {1, 2, 3, 4, 5, 6, 7, 15, 16, 17, 23};
-
-constexpr std::uint32_t kFixedRate = 250000;
-constexpr std::uint16_t kUpdatePortWithParGen = 2007;
-constexpr std::uint16_t kFixedPortWithParGen = 64223;
-constexpr std::uint16_t kUpdatePortWithout = 10000;
-constexpr std::uint32_t kDefinedOptionFlags = 0x0002 | 0x0004 | 0x0008 | 0x0010 | 0x0020;
-constexpr std::uint32_t kDefinedSerialOptions = 0x01 | 0x10;
-
 std::uint32_t definedFunctionBits() {
     std::uint32_t mask = 0;
-    for (const int code : kSwitchable)
-        mask |= std::uint32_t{1} << code;
+    for (const int code : kFunctionCodes)
+        mask |= disabledFunctionBit(code);
     return mask;
 }
 
@@ -117,7 +107,7 @@ void checkUndefinedBits(const char* name, std::uint32_t value, std::uint32_t def
 
 void checkSerialLine(const QByteArray& image, QStringList& out) {
     const std::uint32_t baud = readLittleEndian(image, offset::Serial_Baud_Rate, 4);
-    if (std::find(std::begin(kSpeeds), std::end(kSpeeds), baud) == std::end(kSpeeds))
+    if (std::find(kSerialSpeeds.begin(), kSerialSpeeds.end(), baud) == kSerialSpeeds.end())
         out.append(QStringLiteral("Serial_Baud_Rate %1 is not a speed of the baud table").arg(baud));
     const std::uint32_t dataBits = readLittleEndian(image, offset::Serial_Data_Bits, 2);
     if (dataBits != 7 && dataBits != 8)
@@ -180,14 +170,6 @@ void checkTable(const QByteArray& image, std::uint32_t rowCount, QStringList& ou
 
 } // namespace
 
-std::span<const std::uint32_t> serialSpeeds() {
-    return kSpeeds;
-}
-
-std::span<const int> switchableFunctionCodes() {
-    return kSwitchable;
-}
-
 bool composedWithParGen(const QByteArray& image) {
     return readLittleEndian(image, offset::Update_Port, 2) == kUpdatePortWithParGen &&
            readLittleEndian(image, offset::Fixed_Port, 2) == kFixedPortWithParGen;
@@ -214,7 +196,7 @@ QStringList imageInconsistencies(const QByteArray& image) {
     const std::uint32_t updatePort = readLittleEndian(image, offset::Update_Port, 2);
     const std::uint32_t fixedPort = readLittleEndian(image, offset::Fixed_Port, 2);
     const bool withParGen = composedWithParGen(image);
-    const bool withoutParGen = updatePort == kUpdatePortWithout && fixedPort == 0;
+    const bool withoutParGen = updatePort == kUpdatePortWithoutParGen && fixedPort == 0;
     if (!withParGen && !withoutParGen)
         out.append(QStringLiteral("Update_Port %1 with Fixed_Port %2: an image holds 2007 with 64223 when "
                                   "ParGen.xml was read, else 10000 with 0")

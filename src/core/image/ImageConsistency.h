@@ -7,12 +7,6 @@
 
 namespace zz::image {
 
-// The speeds BAUD selects, in list order; any other index composes 9600.
-std::span<const std::uint32_t> serialSpeeds();
-
-// The function codes whose bit Disabled_Functions can hold.
-std::span<const int> switchableFunctionCodes();
-
 // True when the image shows that ParGen.xml was read (Update_Port 2007, Fixed_Port 64223).
 bool composedWithParGen(const QByteArray& image);
 

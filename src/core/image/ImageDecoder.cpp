@@ -2,6 +2,7 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/device/DeviceConstants.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,19 +18,17 @@ struct BitMeaning {
 };
 
 constexpr BitMeaning kOptionFlagBits[] = {
-    {0x0002, "NAT mode (MODE)"},
-    {0x0004, "TCP frame on RTU time-out (NoFrame_RTU_Timeout off)"},
-    {0x0008, "UDP port enabled (UDP_Port)"},
-    {0x0010, "special command enabled (Enable_AA55)"},
-    {0x0020, "first two bytes cancelled (Cancel_AA55)"},
+    {kOptionNatMode, "NAT mode (MODE)"},
+    {kOptionFrameOnRtuTimeout, "TCP frame on RTU time-out (NoFrame_RTU_Timeout off)"},
+    {kOptionUdpPort, "UDP port enabled (UDP_Port)"},
+    {kOptionEnableAA55, "special command enabled (Enable_AA55)"},
+    {kOptionCancelAA55, "first two bytes cancelled (Cancel_AA55)"},
 };
 
 constexpr BitMeaning kSerialOptionBits[] = {
-    {0x01, "RS232 serial interface (SEL_SER)"},
-    {0x10, "Modbus filter (Modbus_Filter)"},
+    {kSerialOptionRs232, "RS232 serial interface (SEL_SER)"},
+    {kSerialOptionModbusFilter, "Modbus filter (Modbus_Filter)"},
 };
-
-constexpr int kSwitchableFunctions[] = {1, 2, 3, 4, 5, 6, 7, 15, 16, 17, 23};
 
 QStringList namedBits(std::span<const BitMeaning> known, std::uint32_t value, int width) {
     QStringList out;
@@ -54,8 +53,7 @@ QStringList disabledFunctionBits(std::uint32_t value) {
     for (int bit = 0; bit < 32; ++bit) {
         if (!(value & (std::uint32_t{1} << bit)))
             continue;
-        const bool known = std::find(std::begin(kSwitchableFunctions), std::end(kSwitchableFunctions), bit) !=
-                           std::end(kSwitchableFunctions);
+        const bool known = isKnownFunctionCode(bit);
         out.append(
             known ? QStringLiteral("function %1 disabled").arg(bit)
                   : QStringLiteral("bit %1 undefined (not a function code the device can disable)").arg(bit));

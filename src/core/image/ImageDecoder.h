@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/image/ImageLayout.h"
-#include "core/image/ImageRecords.h"
+#include "core/device/ImageLayout.h"
+#include "core/device/ImageRecords.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageLayout.h"
+#include "core/device/ImageLayout.h"
 
 #include <QByteArray>
 #include <QString>

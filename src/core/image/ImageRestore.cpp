@@ -1,8 +1,9 @@
 #include "core/image/ImageRestore.h"
 
 #include "core/common/Errors.h"
+#include "core/device/DeviceConstants.h"
+#include "core/device/ImageLayout.h"
 #include "core/image/ImageConsistency.h"
-#include "core/image/ImageLayout.h"
 #include "core/params/ParGenFile.h"
 #include "core/tables/TranslateTableFile.h"
 
@@ -37,7 +38,7 @@ GeneralParameters parametersOf(const QByteArray& image, QStringList& refusals, Q
     const std::uint32_t flags = read(offset::Option_Flags, 2);
     const std::uint32_t serialOptions = read(offset::Serial_Options, 1);
 
-    p.operationMode = (flags & 0x0002) ? kNatMode : kRoutingMode;
+    p.operationMode = (flags & kOptionNatMode) ? kNatMode : kRoutingMode;
     for (int i = 0; i < 4; ++i) {
         p.ipAddress[static_cast<size_t>(i)] = byteText(image, offset::IP_Address + i);
         p.subnetMask[static_cast<size_t>(i)] = byteText(image, offset::Subnet_Mask + i);
@@ -53,14 +54,14 @@ GeneralParameters parametersOf(const QByteArray& image, QStringList& refusals, Q
             p.gateway[static_cast<size_t>(i)] = byteText(image, offset::Gateway + i);
     }
     p.port = number(read(offset::TCP_Port, 2));
-    p.udpPort = (flags & 0x0008) != 0;
-    p.specialCommand = (flags & 0x0010) != 0;
-    p.cancelFirstTwoBytes = (flags & 0x0020) != 0;
-    p.noTcpFrameOnTimeout = (flags & 0x0004) == 0;
-    p.serialInterface = (serialOptions & 0x01) ? kSerialRs232 : kSerialRs485;
-    p.modbusFilter = (serialOptions & 0x10) != 0;
+    p.udpPort = (flags & kOptionUdpPort) != 0;
+    p.specialCommand = (flags & kOptionEnableAA55) != 0;
+    p.cancelFirstTwoBytes = (flags & kOptionCancelAA55) != 0;
+    p.noTcpFrameOnTimeout = (flags & kOptionFrameOnRtuTimeout) == 0;
+    p.serialInterface = (serialOptions & kSerialOptionRs232) ? kSerialRs232 : kSerialRs485;
+    p.modbusFilter = (serialOptions & kSerialOptionModbusFilter) != 0;
 
-    const std::span<const std::uint32_t> speeds = serialSpeeds();
+    const std::span<const std::uint32_t> speeds = kSerialSpeeds;
     const auto speed = std::find(speeds.begin(), speeds.end(), read(offset::Serial_Baud_Rate, 4));
     p.baudRate = static_cast<int>(speed - speeds.begin());
     const std::uint32_t parity = read(offset::Serial_Parity, 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/device/DeviceConstants.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -24,14 +26,12 @@ inline constexpr int kTwoStopBits = 1;
 inline constexpr int kBaud115200 = 7;
 
 // Items of the lists whose texts never change with the language.
-inline const QStringList kBaudRateItems = {
-    QStringLiteral("1200"),     QStringLiteral("2400"),    QStringLiteral("4800"),
-    QStringLiteral("9600"),     QStringLiteral("19200"),   QStringLiteral("38400"),
-    QStringLiteral("57600"),    QStringLiteral("115200"),  QStringLiteral("230400"),
-    QStringLiteral("460800"),   QStringLiteral("921600"),  QStringLiteral("1000000"),
-    QStringLiteral("1500000"),  QStringLiteral("3000000"), QStringLiteral("6000000"),
-    QStringLiteral("12000000"),
-};
+inline const QStringList kBaudRateItems = [] {
+    QStringList items;
+    for (const std::uint32_t speed : image::kSerialSpeeds)
+        items.append(QString::number(speed));
+    return items;
+}();
 inline const QStringList kParityItems = {QStringLiteral("NONE"), QStringLiteral("ODD"),
                                          QStringLiteral("EVEN")};
 inline const QStringList kStopBitItems = {QStringLiteral("1"), QStringLiteral("2")};

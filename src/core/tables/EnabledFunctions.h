@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/tables/TableLoadReport.h"
+#include "core/device/DeviceConstants.h"
 
 #include <QString>
 #include <array>
 
 namespace zz {
 
-inline constexpr int kFunctionCount = 11;
-
-// The function codes the converter accepts, in the fixed order of the list.
-inline constexpr std::array<int, kFunctionCount> kFunctionCodes = {1, 2, 3, 4, 5, 6, 7, 15, 16, 17, 23};
+using image::kFunctionCodes;
+using image::kFunctionCount;
 
 // Indices into the string table.
 inline constexpr int kEnabledFunctionsCaptionText = 500;     // 500-503: caption, description, OK, Cancel

@@ -1,6 +1,7 @@
 #include "core/update/JobFile.h"
 
 #include "core/common/Xml.h"
+#include "core/device/DeviceConstants.h"
 #include "core/workspace/Workspace.h"
 
 #include <QDir>
@@ -34,7 +35,7 @@ void appendOperation(pugi::xml_node operations, const OperationValues& v) {
     add("Ope_GoToApp_Before", QStringLiteral("0"));
     add("Ope_IP_Address", QString());
     add("Ope_Port", QStringLiteral("2008"));
-    add("Ope_Port_Sec", QStringLiteral("2007"));
+    add("Ope_Port_Sec", QString::number(image::kUpdatePortWithParGen));
     add("Ope_Erase_Memory", QStringLiteral("0"));
     add("Ope_FileName", v.fileName);
     add("Ope_Start_Address", QString::fromLatin1(v.startAddress));
@@ -80,9 +81,9 @@ void Compile_XML_Parameter(pugi::xml_document& doc, const JobRequest& request) {
     add("Version", QStringLiteral("1000"));
     add("Title", QStringLiteral("Ostrel - KT883 Ethernet Update"));
     add("IP_Address_Dev", ip[0] + u'.' + ip[1] + u'.' + ip[2] + u'.' + ip[3]);
-    add("Application_Port", QStringLiteral("2007"));
+    add("Application_Port", QString::number(image::kUpdatePortWithParGen));
     add("Boot_Port", QStringLiteral("2008"));
-    add("Boot_Port_Sec", QStringLiteral("2007"));
+    add("Boot_Port_Sec", QString::number(image::kUpdatePortWithParGen));
     add("Address_Protection", QStringLiteral("0x78000"));
 
     pugi::xml_node protections = root.append_child("Protections");

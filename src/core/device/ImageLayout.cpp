@@ -1,4 +1,4 @@
-#include "core/image/ImageLayout.h"
+#include "core/device/ImageLayout.h"
 
 namespace zz::image {
 
