@@ -32,7 +32,7 @@ protected:
 // Every row of the language-file edge cases, in one file each way it may be encoded.
 TEST_F(CliLangTest, JsonReproducesTheEdgeCasesInEveryEncoding) {
     const QString lines =
-        QStringLiteral("STR12 = Hello\nSTR20=Hello\nSTR5=Hi\nSTR700 = x\nSTR-1 = x\nstr13 = x\n  STR14 = x\n"
+        QStringLiteral("STR12 = Hello\nSTR20=Hello\nSTR5=Hi\nSTR1000 = x\nSTR-1 = x\nstr13 = x\n  STR14 = x\n"
                        "STR9 = None /#/ shown when nothing is open\nSTR10 = /#/ note\nSTR44 =\u00B6 / "
                        "\u00B6\nSTR43 =\u00B6\n"
                        "STR15 = A\nSTR15 = B\n");
@@ -56,7 +56,7 @@ TEST_F(CliLangTest, JsonReproducesTheEdgeCasesInEveryEncoding) {
             test::runCli({QStringLiteral("lang"), QStringLiteral("--json"), write(bytes)});
         ASSERT_EQ(result.exitCode, 0) << result.err.constData();
         const QStringList entries = jsonStrings(result.out);
-        ASSERT_EQ(entries.size(), 700);
+        ASSERT_EQ(entries.size(), 1000);
         EXPECT_EQ(entries, expected.entries());
         // Lines 3, 4, 5, 6 and 9 were skipped and named.
         for (const char* line : {":3:", ":4:", ":5:", ":6:", ":9:"})

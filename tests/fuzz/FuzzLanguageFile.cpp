@@ -2,6 +2,7 @@
 // leaves the table as it was.
 #include "FuzzSupport.h"
 #include "core/common/Errors.h"
+#include "core/lang/DefaultTexts.h"
 #include "core/lang/TextTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
         fuzz::require(texts.entries() == defaults, "a file that could not be read changed the table");
     }
-    fuzz::require(texts.TextCount() == 700 && texts.entries().size() == 700,
-                  "the table lost its 700 entries");
+    fuzz::require(texts.TextCount() == kTextCount && texts.entries().size() == kTextCount,
+                  "the table lost entries");
     return 0;
 }

@@ -103,5 +103,9 @@ inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
 //   650-659           configuration restored from a bank file
 //   666-669, 695-699  desktop windows and the device update
 //   670-679, 690-694  consistency analysis of a configuration
+// From 700 on, past the classic table:
+//   700-729           saving, reading and importing files safely
+//   730-759           questions and refusals of the grids and dialogs
+//   760-859           the commissioning check and its window
 
 } // namespace zz::added

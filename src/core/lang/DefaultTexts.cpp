@@ -6,7 +6,7 @@
 namespace zz {
 
 // clang-format off
-const std::array<std::u16string_view, kTextCount> kDefaultTexts = {
+const std::array<std::u16string_view, kClassicTextCount> kDefaultTexts = {
     u"Begin", // 0
     u"Step 1", // 1
     u"Step 2", // 2

@@ -84,6 +84,8 @@ void TextTable::LoadDefaultTexts() {
     m_texts.reserve(kTextCount);
     for (const std::u16string_view text : kDefaultTexts)
         m_texts.append(QStringView(text).toString());
+    while (m_texts.size() < kTextCount)
+        m_texts.append(QStringLiteral(" "));
     for (const AddedText& added : addedTexts())
         m_texts[added.index] = QStringView(added.text).toString();
     m_textCount = kTextCount;

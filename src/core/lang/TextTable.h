@@ -30,12 +30,12 @@ struct LanguageFileReport {
     QVector<SkippedLine> skipped;
 };
 
-// The program-wide table of user-interface texts, addressed by index 0 to 699.
+// The program-wide table of user-interface texts, addressed by index 0 to kTextCount - 1 (999).
 class TextTable {
 public:
     TextTable();
 
-    // Empties the table, appends the built-in texts in index order and sets TextCount to 700.
+    // Empties the table, appends the built-in texts in index order and sets TextCount to kTextCount (1000).
     void LoadDefaultTexts();
 
     // Applies the entries of one language file. Throws FileError when the file cannot be read;

@@ -29,7 +29,7 @@ protected:
     // The indices whose text differs from English.
     QList<int> changed() const {
         QList<int> indices;
-        for (int i = 0; i < 700; ++i) {
+        for (int i = 0; i < table.TextCount(); ++i) {
             if (table[i] != english[i])
                 indices.append(i);
         }
@@ -60,7 +60,7 @@ TEST_P(LanguageLineTest, AppliesOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, LanguageLineTest,
     ::testing::Values(LineCase{"STR12 = Hello", 12, "Hello"}, LineCase{"STR12=Hello", 1, "Hello"},
-                      LineCase{"STR5=Hi", -1, ""}, LineCase{"STR700 = x", -1, ""},
+                      LineCase{"STR5=Hi", -1, ""}, LineCase{"STR1000 = x", -1, ""},
                       LineCase{"STR-1 = x", -1, ""}, LineCase{"str12 = x", -1, ""},
                       LineCase{"  STR12 = x", 12, "x"}, LineCase{"\tSTR12 = x\t", 12, "x"},
                       LineCase{"STR9 = None /#/ shown when nothing is open", 9, "None"},
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                12, "a"},
                       LineCase{"STR12 = ", -1, ""}, LineCase{"STR12 Hello", -1, ""},
                       LineCase{"STRq1 = y", -1, ""}, LineCase{"STR$A = ten", 10, "ten"},
-                      LineCase{"STR 699 = last", 699, "last"}, LineCase{"STR12 = a = b", 12, "a = b"},
+                      LineCase{"STR 699 = last", 699, "last"}, LineCase{"STR 999 = added", 999, "added"}, LineCase{"STR12 = a = b", 12, "a = b"},
                       LineCase{"; STR12 = x", -1, ""}));
 
 TEST_F(LanguageFileTest, LaterLinesOverrideEarlierOnes) {
@@ -83,7 +83,7 @@ TEST_F(LanguageFileTest, LaterLinesOverrideEarlierOnes) {
 
 TEST_F(LanguageFileTest, ReportsEverySkippedLineWithItsReason) {
     const LanguageFileReport report =
-        apply("Comment line\n\nSTR12 Hello\nSTRq1 = y\nSTR700 = x\nSTR12 = \nSTR9 = /#/ n\nSTR3 = ok\n");
+        apply("Comment line\n\nSTR12 Hello\nSTRq1 = y\nSTR1000 = x\nSTR12 = \nSTR9 = /#/ n\nSTR3 = ok\n");
     EXPECT_EQ(report.appliedLines, 1);
     ASSERT_EQ(report.skipped.size(), 6);
     const int expectedLines[] = {1, 3, 4, 5, 6, 7};

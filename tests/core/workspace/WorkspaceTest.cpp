@@ -41,7 +41,7 @@ TEST_F(WorkspaceTest, FirstRunCreatesTheFoldersAndTakesTheDefaults) {
               QStringLiteral("Ostrel - Configurator KT883 - Modbus TCP Slave / Modbus Master "));
     EXPECT_EQ(state.SoftwareCode, QStringLiteral("KT883"));
     EXPECT_EQ(state.SoftwareDescription, QStringLiteral("Modbus TCP Slave / Modbus Master - Converter"));
-    EXPECT_EQ(state.Texts.TextCount(), 700);
+    EXPECT_EQ(state.Texts.TextCount(), 1000);
     EXPECT_EQ(state.ParGenFile, QDir::separator() + QStringLiteral("ParGen.xml"));
     EXPECT_EQ(state.TranslateTableFile, QDir::separator() + QStringLiteral("var.xml"));
     EXPECT_EQ(state.EnableFunctionsFile, QDir::separator() + QStringLiteral("EnableFunctions.xml"));
