@@ -2,9 +2,9 @@
 #include "cli/Commands.h"
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/device/ImageLayout.h"
 #include "core/image/BankFile.h"
 #include "core/image/ImageComposer.h"
-#include "core/device/ImageLayout.h"
 #include "core/workspace/UComon.h"
 #include "core/workspace/Workspace.h"
 

@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "core/common/BrokenFileKeeper.h"
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
 #include "core/lang/AddedTexts.h"
@@ -67,14 +68,16 @@ int exportTable(const QStringList& args) {
     return kExitOk;
 }
 
-// True when var.xml exists but was not taken over whole (broken, cut short, behind another
-// node): the dialog keeps such a file as .bad before replacing it, and so does import.
+// True when var.xml exists but was not taken over whole (broken, too large, unreadable, cut
+// short, behind another node): the dialog keeps such a file as .bad before replacing it, and so
+// does import.
 bool mustKeepBeforeReplacing(const QString& varPath) {
-    if (!QFileInfo::exists(varPath))
+    const QFileInfo info(varPath);
+    if (!info.exists() && !info.isSymLink())
         return false;
     try {
         return !readTranslateTableFile(varPath).report.complete();
-    } catch (const XmlParseError&) {
+    } catch (const Error&) {
         return true;
     }
 }
@@ -99,11 +102,10 @@ int importTable(const QStringList& args) {
         TranslateTable table;
         table.assign(imported.rows);
         const QString varPath = joinPath(configDir, kTranslateTableFileName);
-        if (mustKeepBeforeReplacing(varPath)) {
-            keepBrokenCopy(varPath);
+        const bool keep = mustKeepBeforeReplacing(varPath);
+        replaceKeepingBrokenFile(varPath, translateTableFileBytes(table, varPath), keep);
+        if (keep)
             printErr(QStringLiteral("%1: not fully readable, kept as %1.bad").arg(varPath));
-        }
-        writeTranslateTableFile(table, varPath);
     } catch (const Error& e) {
         printErr(e.message());
         return kExitError;

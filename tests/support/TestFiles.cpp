@@ -1,5 +1,7 @@
 #include "support/TestFiles.h"
 
+#include "core/common/FileIo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,6 +49,12 @@ bool makeUnreadableFile(const QString& path) {
     // Rights that read any file: reading /proc/self/mem from its start fails.
     QFile::remove(path);
     return QFile::link(QStringLiteral("/proc/self/mem"), path) && readingFails(path);
+}
+
+void writeOversizedFile(const QString& path) {
+    writeFile(path, "<oversized/>");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(kMaxTextFileBytes + 1)) << qPrintable(path);
 }
 
 QString binDir() {

@@ -18,6 +18,10 @@ QByteArray readFile(const QString& path);
 // the system offers neither.
 bool makeUnreadableFile(const QString& path);
 
+// Makes `path` a file one byte past the bound of the readers (sparse, so nothing is written
+// but its first bytes), which every reader refuses as too large.
+void writeOversizedFile(const QString& path);
+
 // The folder of the built executables (zevazerazu, zevazerazu-cli, test helpers).
 QString binDir();
 

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
@@ -18,18 +17,12 @@ namespace zz {
 
 namespace {
 
-int g_injectedWriteError = 0;
-
 QString reasonOf(int errorCode) {
     return QString::fromLocal8Bit(std::strerror(errorCode));
 }
 
 FileError cannotRead(const QString& path, const QString& reason) {
     return FileError(path, QStringLiteral("cannot be read: %1").arg(reason));
-}
-
-FileError cannotWrite(const QString& path, const QString& reason) {
-    return FileError(path, QStringLiteral("cannot be written: %1").arg(reason));
 }
 
 void refuseUnlessRegularSize(const QString& path, bool regular, qint64 size, qint64 maxBytes) {
@@ -60,7 +53,7 @@ QByteArray readOpened(QFile& file, const QString& path, qint64 sizeSeen, qint64 
 
 } // namespace
 
-QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
+std::unique_ptr<QFile> openForReading(const QString& path, qint64 maxBytes) {
 #ifdef Q_OS_UNIX
     // Opened without blocking and checked on the descriptor: a FIFO put in place of the file
     // neither hangs the open nor is read.
@@ -77,82 +70,45 @@ QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
         ::close(fd);
         refuseUnlessRegularSize(path, S_ISREG(st.st_mode), st.st_size, maxBytes);
     }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        throw cannotRead(path, file.errorString());
+        throw cannotRead(path, file->errorString());
     }
-    return readOpened(file, path, st.st_size, maxBytes);
+    return file;
 #else
     const QFileInfo info(path);
     if (info.exists())
         refuseUnlessRegularSize(path, info.isFile(), info.size(), maxBytes);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotRead(path, file.errorString());
-    return readOpened(file, path, info.size(), maxBytes);
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw cannotRead(path, file->errorString());
+    return file;
 #endif
 }
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes,
-                         std::optional<QFileDevice::Permissions> permissions) {
-    // A link would make the save replace its target, wherever it points; a device or FIFO
-    // would be replaced by a regular file.
-    const QFileInfo existing(path);
-    if (existing.isSymLink())
-        throw cannotWrite(path, QStringLiteral("it is a symbolic link, which is not replaced"));
-    if (existing.exists() && !existing.isFile())
-        throw cannotWrite(path, QStringLiteral("it is not a regular file, which is not replaced"));
-
-    QSaveFile file(path);
-    // Unbuffered, so that every write is checked here: Qt's commit() misses a failing final flush.
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        // Qt's text may not say why ("is not writable"); the system's reason does.
-        const int error = errno;
-        throw cannotWrite(path, error == 0
-                                    ? file.errorString()
-                                    : QStringLiteral("%1 (%2)").arg(file.errorString(), reasonOf(error)));
-    }
-    if (permissions && !file.setPermissions(*permissions)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw cannotWrite(path, reason);
-    }
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written =
-            g_injectedWriteError != 0 ? -1 : file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            const QString reason =
-                g_injectedWriteError != 0 ? reasonOf(g_injectedWriteError) : file.errorString();
-            file.cancelWriting();
-            throw cannotWrite(path, QStringLiteral("only %1 of %2 bytes were written (%3)")
-                                        .arg(done)
-                                        .arg(bytes.size())
-                                        .arg(reason));
-        }
-        done += written;
-    }
-    if (!file.commit())
-        throw cannotWrite(path, file.errorString());
+QByteArray readWholeFile(const QString& path, qint64 maxBytes) {
+    const std::unique_ptr<QFile> file = openForReading(path, maxBytes);
+    return readOpened(*file, path, file->size(), maxBytes);
 }
 
-void keepBrokenCopy(const QString& path) {
-    writeFileAtomically(path + QStringLiteral(".bad"), readWholeFile(path), QFileInfo(path).permissions());
+void refuseLargerThanReadable(qint64 size, const QString& largestPart, qint64 maxBytes) {
+    if (size <= maxBytes)
+        return;
+    QString reason =
+        QStringLiteral("it would be %1 bytes long, more than the %2 bytes a file of its kind may "
+                       "have to be read back")
+            .arg(size)
+            .arg(maxBytes);
+    if (!largestPart.isEmpty())
+        reason += QStringLiteral(" (%1)").arg(largestPart);
+    throw Error(reason);
 }
 
-InjectedWriteFailure::InjectedWriteFailure(int errorCode) {
-    g_injectedWriteError = errorCode;
-}
-
-InjectedWriteFailure::~InjectedWriteFailure() {
-    g_injectedWriteError = 0;
-}
-
-void BrokenFileKeeper::keepBeforeReplacing(const QString& path) const {
-    if (remembers(path) && QFileInfo::exists(path))
-        keepBrokenCopy(path);
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    FileSet files(QFileInfo(path).absolutePath());
+    files.write(path, bytes);
+    files.commit();
 }
 
 } // namespace zz

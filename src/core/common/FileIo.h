@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/common/FileSet.h"
+
 #include <QByteArray>
-#include <QFileDevice>
+#include <QFile>
 #include <QString>
-#include <optional>
+#include <memory>
 
 namespace zz {
 
@@ -15,42 +17,20 @@ inline constexpr qint64 kMaxTextFileBytes = 64 * 1024 * 1024;
 // than `maxBytes`.
 QByteArray readWholeFile(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
-// Writes a temporary file beside `path` and then replaces `path` with it, so that a
-// failure (full disk, read-only folder, crash) leaves the previous file intact and leaves no
-// temporary file. Refuses a `path` that is a symbolic link or anything but a regular file.
-// Throws FileError naming the file and the reason when anything fails, a short write included.
-// `permissions`, when given, are those of the new file from its creation on.
-void writeFileAtomically(const QString& path, const QByteArray& bytes,
-                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+// Opens a file for reading as readWholeFile does, for a reader that takes it in parts; throws
+// FileError as readWholeFile does. The reader stops past `maxBytes` itself, should the file grow.
+std::unique_ptr<QFile> openForReading(const QString& path, qint64 maxBytes = kMaxTextFileBytes);
 
-// Keeps a copy of a file that could not be parsed as `path` + ".bad" (replacing an older
-// copy, with the permissions of the original) before the program writes a new `path`.
-// Throws FileError when the copy fails.
-void keepBrokenCopy(const QString& path);
+// Refuses, before anything is written, a document that the readers would refuse as larger
+// than the bound of its kind: throws Error naming the size and `largestPart` (what takes the
+// most room, such as "row 3 alone takes 104857600 bytes"; may be empty).
+void refuseLargerThanReadable(qint64 size, const QString& largestPart = {},
+                              qint64 maxBytes = kMaxTextFileBytes);
 
-// Where a test cannot mount a full or read-only file system, it makes every write of
-// writeFileAtomically fail with `errorCode` (an errno value) while this object lives.
-class InjectedWriteFailure {
-public:
-    explicit InjectedWriteFailure(int errorCode);
-    ~InjectedWriteFailure();
-    InjectedWriteFailure(const InjectedWriteFailure&) = delete;
-    InjectedWriteFailure& operator=(const InjectedWriteFailure&) = delete;
-};
-
-// Remembers a file whose content was not fully taken over (broken, or only partly loaded), so
-// that the save replacing it first keeps it as ".bad".
-class BrokenFileKeeper {
-public:
-    void remember(const QString& path) { m_path = path; }
-    void forget() { m_path.clear(); }
-    bool remembers(const QString& path) const { return !m_path.isEmpty() && m_path == path; }
-    // Before `path` is replaced: keeps it when it is the remembered file and still exists.
-    // Throws FileError when the copy fails, so the file is then not replaced.
-    void keepBeforeReplacing(const QString& path) const;
-
-private:
-    QString m_path;
-};
+// Writes `bytes` as `path` through a FileSet of one file: the previous file stays intact on
+// any failure (full disk, read-only folder, failed sync, crash) and no temporary file stays.
+// Refuses a `path` that is a symbolic link or anything but a regular file. Throws FileError
+// naming the file and the reason.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
 } // namespace zz

@@ -190,12 +190,47 @@ void refuseWhatXmlCannotCarry(const pugi::xml_document& doc) {
     });
 }
 
-struct ByteWriter : pugi::xml_writer {
+// Keeps the bytes up to the bound a reader accepts and counts the rest, so that a document too
+// large to be read back is refused without being held whole.
+struct BoundedWriter : pugi::xml_writer {
     QByteArray bytes;
-    void write(const void* data, size_t size) override {
-        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+    qint64 size = 0;
+    void write(const void* data, size_t length) override {
+        size += static_cast<qint64>(length);
+        if (size <= kMaxTextFileBytes)
+            bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(length));
     }
 };
+
+constexpr unsigned kSaveFormat = pugi::format_raw | pugi::format_no_declaration;
+
+// What takes the most room in a document too large: the largest child of its root element,
+// named by its number when it is a table row ("row 3 alone takes 104857600 bytes").
+QString largestPartOf(const pugi::xml_document& doc) {
+    const pugi::xml_node root = doc.document_element();
+    qint64 largest = -1;
+    int largestNumber = 0;
+    pugi::xml_node largestNode;
+    int number = 0;
+    for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        ++number;
+        BoundedWriter counter;
+        child.print(counter, "", kSaveFormat, pugi::encoding_utf8);
+        if (counter.size > largest) {
+            largest = counter.size;
+            largestNumber = number;
+            largestNode = child;
+        }
+    }
+    if (!largestNode)
+        return {};
+    const QString name = fromUtf8(largestNode.name());
+    const QString part = name == QStringLiteral("row") ? QStringLiteral("row %1").arg(largestNumber)
+                                                       : QStringLiteral("the element %1").arg(name);
+    return QStringLiteral("%1 alone takes %2 bytes").arg(part).arg(largest);
+}
 
 } // namespace
 
@@ -225,23 +260,29 @@ void load(pugi::xml_document& doc, const QString& path) {
 
 QByteArray toBytes(const pugi::xml_document& doc) {
     refuseWhatXmlCannotCarry(doc);
-    ByteWriter writer;
-    doc.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    BoundedWriter writer;
+    doc.save(writer, "", kSaveFormat, pugi::encoding_utf8);
     // pugixml writes a CR raw, and a reader turns a raw CR into LF.
+    const qint64 crs = writer.size <= kMaxTextFileBytes ? writer.bytes.count('\r') : 0;
+    const qint64 size = writer.size + 4 * crs;
+    if (size > kMaxTextFileBytes)
+        refuseLargerThanReadable(size, largestPartOf(doc));
     writer.bytes.replace("\r", "&#13;");
     return writer.bytes;
 }
 
-void save(const pugi::xml_document& doc, const QString& path) {
-    QByteArray bytes;
+QByteArray bytesToSave(const pugi::xml_document& doc, const QString& path) {
     try {
-        bytes = toBytes(doc);
+        return toBytes(doc);
     } catch (const FileError&) {
         throw;
     } catch (const Error& e) {
         throw FileError(path, QStringLiteral("cannot be written: %1").arg(e.message()));
     }
-    writeFileAtomically(path, bytes);
+}
+
+void save(const pugi::xml_document& doc, const QString& path) {
+    writeFileAtomically(path, bytesToSave(doc, path));
 }
 
 pugi::xml_node firstTopLevelNode(const pugi::xml_document& doc) {

@@ -19,8 +19,12 @@ void parse(pugi::xml_document& doc, const QByteArray& bytes, const QString& file
 // The document raw: UTF-8, no indentation, and no declaration unless the tree holds one (the
 // files the program writes are built from scratch, so they never do). A CR is written as a
 // character reference, so every text reads back identical. Throws Error when a text holds a
-// character XML cannot carry.
+// character XML cannot carry, or when the document is larger than a reader accepts (naming
+// the root's largest child).
 QByteArray toBytes(const pugi::xml_document& doc);
+
+// toBytes for the file `path`: throws FileError naming it when the document cannot be written.
+QByteArray bytesToSave(const pugi::xml_document& doc, const QString& path);
 
 // Writes the document raw to `path` atomically; throws FileError naming `path` on failure.
 void save(const pugi::xml_document& doc, const QString& path);

@@ -1,7 +1,7 @@
 #include "core/image/BankFile.h"
 
 #include "core/common/Errors.h"
-#include "core/common/FileIo.h"
+#include "core/common/FileSet.h"
 #include "core/device/ImageLayout.h"
 #include "core/image/ImageComposer.h"
 #include "core/workspace/UComon.h"
@@ -25,11 +25,15 @@ void Write_Bank_File(const QString& projectDir, const QByteArray& image) {
                                   .arg(kImageSize));
     if (!QFileInfo(projectDir).isDir())
         throw FileError(path, QStringLiteral("cannot be written: the configuration folder does not exist"));
-    // A configuration made by hand may lack "bin"; only that one level is created.
+    // A configuration made by hand may lack "bin"; only that one level is created. A "bin"
+    // that is a link is refused by the write, never followed.
     const QString binDir = QFileInfo(path).absolutePath();
-    if (!QFileInfo(binDir).isDir() && !QDir(projectDir).mkdir(QStringLiteral("bin")))
+    const QFileInfo bin(binDir);
+    if (!bin.isDir() && !bin.isSymLink() && !QDir(projectDir).mkdir(QStringLiteral("bin")))
         throw FileError(path, QStringLiteral("cannot be written: the folder bin cannot be created"));
-    writeFileAtomically(path, image);
+    FileSet files(projectDir);
+    files.write(path, image);
+    files.commit();
 }
 
 } // namespace image

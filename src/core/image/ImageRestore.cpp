@@ -1,6 +1,7 @@
 #include "core/image/ImageRestore.h"
 
 #include "core/common/Errors.h"
+#include "core/common/FileSet.h"
 #include "core/device/DeviceConstants.h"
 #include "core/device/ImageLayout.h"
 #include "core/image/ImageConsistency.h"
@@ -139,13 +140,6 @@ std::optional<EnabledFunctionList> functionsOf(const QByteArray& image) {
     return list;
 }
 
-void removeIfPresent(const QString& path) {
-    if (QFileInfo(path).isSymLink() || QFileInfo::exists(path)) {
-        if (!QFile::remove(path))
-            throw FileError(path, QStringLiteral("cannot be removed"));
-    }
-}
-
 } // namespace
 
 RestoreAnalysis analyseForRestore(const QByteArray& image) {
@@ -192,17 +186,22 @@ void writeRestoredConfiguration(const RestoredConfiguration& configuration, cons
     const QDir dir(configDir);
     const QString parGen = dir.filePath(kParGenFileName);
     const QString functions = dir.filePath(kEnabledFunctionsFileName);
+    const QString varXml = dir.filePath(kTranslateTableFileName);
+    // All three change together or none does: a folder of old and new files would compose
+    // another image than either.
+    FileSet files(configDir);
     if (configuration.parameters)
-        writeParGen(*configuration.parameters, parGen);
+        files.write(parGen, parGenBytes(*configuration.parameters));
     else
-        removeIfPresent(parGen);
+        files.remove(parGen);
     if (configuration.functions)
-        writeEnabledFunctionsFile(*configuration.functions, functions);
+        files.write(functions, enabledFunctionsFileBytes(*configuration.functions, functions));
     else
-        removeIfPresent(functions);
+        files.remove(functions);
     TranslateTable table;
     table.assign(configuration.rows);
-    writeTranslateTableFile(table, dir.filePath(kTranslateTableFileName));
+    files.write(varXml, translateTableFileBytes(table, varXml));
+    files.commit();
 }
 
 } // namespace zz::image

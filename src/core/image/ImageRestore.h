@@ -37,9 +37,10 @@ QStringList restoredFileNames();
 // The files among restoredFileNames() that already exist in `configDir`.
 QStringList existingRestoredFiles(const QString& configDir);
 
-// Writes the files into `configDir` (created when missing), each atomically through its
-// dialog's writer, and removes the file of the three that the image shows was not read, so
-// that composing the folder gives the image back. Throws FileError when anything fails.
+// Writes the files into `configDir` (created when missing) as their dialogs write them and
+// removes the file of the three that the image shows was not read, so that composing the
+// folder gives the image back. All of it happens or none: throws FileError when anything
+// fails, the folder's files then being as before.
 void writeRestoredConfiguration(const RestoredConfiguration& configuration, const QString& configDir);
 
 } // namespace zz::image

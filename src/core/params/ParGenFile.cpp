@@ -1,5 +1,6 @@
 #include "core/params/ParGenFile.h"
 
+#include "core/common/BrokenFileKeeper.h"
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
@@ -147,19 +148,16 @@ ParGenReading readParGenForDialog(const QString& path) {
             reading.keepBrokenFile = true;
             reading.rootNotFirst = true;
         }
-    } catch (const XmlParseError& e) {
+    } catch (const Error& e) {
+        // Broken, too large or unreadable: whatever it holds is kept before it is replaced.
         reading.failure = e.message();
         reading.keepBrokenFile = true;
-    } catch (const Error& e) {
-        reading.failure = e.message();
     }
     return reading;
 }
 
 QString readFailureText(const TextTable& texts, const ParGenReading& reading) {
-    const int index = reading.rootNotFirst     ? added::ParGenRootNotFirst
-                      : reading.keepBrokenFile ? added::ParGenNotWellFormed
-                                               : added::ParGenUnreadable;
+    const int index = reading.rootNotFirst ? added::ParGenRootNotFirst : added::ParGenNotWellFormed;
     return texts[index] + reading.failure;
 }
 
@@ -206,10 +204,7 @@ QByteArray parGenBytes(const GeneralParameters& values) {
 }
 
 void writeParGen(const GeneralParameters& values, const QString& path, bool keepBrokenFileFirst) {
-    const QByteArray bytes = parGenBytes(values);
-    if (keepBrokenFileFirst && QFileInfo::exists(path))
-        keepBrokenCopy(path);
-    writeFileAtomically(path, bytes);
+    replaceKeepingBrokenFile(path, parGenBytes(values), keepBrokenFileFirst);
 }
 
 } // namespace zz

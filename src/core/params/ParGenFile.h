@@ -50,8 +50,9 @@ QString saveFailureText(const TextTable& texts, const QString& errorMessage);
 // raw UTF-8 without declaration or indentation.
 QByteArray parGenBytes(const GeneralParameters& values);
 
-// Replaces ParGen.xml atomically. With `keepBrokenFileFirst` an existing file is first kept as
-// ParGen.xml.bad. Throws FileError when anything fails; the old file is then left as it was.
+// Replaces ParGen.xml atomically. With `keepBrokenFileFirst` an existing file is kept as
+// ParGen.xml.bad in the same step. Throws FileError when anything fails; the old file is then
+// left as it was.
 void writeParGen(const GeneralParameters& values, const QString& path, bool keepBrokenFileFirst = false);
 
 } // namespace zz

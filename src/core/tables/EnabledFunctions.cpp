@@ -1,5 +1,6 @@
 #include "core/tables/EnabledFunctions.h"
 
+#include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
 #include "core/tables/TableRoot.h"
@@ -61,7 +62,7 @@ EnabledFunctionsLoad readEnabledFunctionsFile(const QString& path) {
     return load;
 }
 
-void writeEnabledFunctionsFile(const EnabledFunctionList& list, const QString& path) {
+QByteArray enabledFunctionsFileBytes(const EnabledFunctionList& list, const QString& path) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(kRootName);
     xml::appendComment(doc, QString::fromLatin1(kVersionComment));
@@ -73,7 +74,11 @@ void writeEnabledFunctionsFile(const EnabledFunctionList& list, const QString& p
                              entry.isEnabled() ? QStringLiteral("Y") : QStringLiteral("N"));
         xml::appendAttribute(element, kMnemonic, entry.mnemonic);
     }
-    xml::save(doc, path);
+    return xml::bytesToSave(doc, path);
+}
+
+void writeEnabledFunctionsFile(const EnabledFunctionList& list, const QString& path) {
+    writeFileAtomically(path, enabledFunctionsFileBytes(list, path));
 }
 
 } // namespace zz

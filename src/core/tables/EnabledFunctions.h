@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/tables/TableLoadReport.h"
 #include "core/device/DeviceConstants.h"
+#include "core/tables/TableLoadReport.h"
 
 #include <QString>
 #include <array>
@@ -56,6 +56,10 @@ struct EnabledFunctionsLoad {
 // defaults. A row lacking FunNum, Enabled or Mnemonic ends the loading there (the entries
 // before it stay, the report names it). Throws FileError or XmlParseError.
 EnabledFunctionsLoad readEnabledFunctionsFile(const QString& path);
+
+// The bytes of EnableFunctions.xml holding all eleven entries. Throws FileError naming `path`
+// when they cannot be written.
+QByteArray enabledFunctionsFileBytes(const EnabledFunctionList& list, const QString& path);
 
 // Writes all eleven entries, atomically. Throws FileError when it cannot be written.
 void writeEnabledFunctionsFile(const EnabledFunctionList& list, const QString& path);

@@ -1,7 +1,6 @@
 #include "core/tables/EnabledFunctionsModel.h"
 
 #include "core/common/Errors.h"
-#include "core/common/FileIo.h"
 #include "core/lang/TextTable.h"
 
 #include <QFileInfo>
@@ -113,13 +112,12 @@ TableLoadReport EnabledFunctionsModel::loadFile(const QString& path) {
     EnabledFunctionsLoad load;
     try {
         load = readEnabledFunctionsFile(path);
-    } catch (const XmlParseError&) {
-        setList(EnabledFunctionList{});
-        m_brokenFile.remember(path); // broken: kept as .bad before it is replaced
-        throw;
     } catch (...) {
+        // Whatever kept it from being read, it is kept as .bad before it is replaced.
         setList(EnabledFunctionList{});
-        throw; // unreadable: there is nothing to keep, and saving replaces it
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            m_brokenFile.remember(path);
+        throw;
     }
     setList(load.list);
     if (!load.report.complete())
@@ -128,9 +126,7 @@ TableLoadReport EnabledFunctionsModel::loadFile(const QString& path) {
 }
 
 void EnabledFunctionsModel::saveFile(const QString& path) {
-    m_brokenFile.keepBeforeReplacing(path);
-    writeEnabledFunctionsFile(m_list, path);
-    m_brokenFile.forget();
+    m_brokenFile.replace(path, enabledFunctionsFileBytes(m_list, path));
 }
 
 } // namespace zz

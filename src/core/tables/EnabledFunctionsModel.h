@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/FileIo.h"
+#include "core/common/BrokenFileKeeper.h"
 #include "core/tables/EnabledFunctions.h"
 
 #include <QAbstractTableModel>
@@ -46,9 +46,9 @@ public:
     // parsed the defaults stay and the error is rethrown.
     TableLoadReport loadFile(const QString& path);
 
-    // Writes all eleven entries. When the last loading of that file was incomplete or found it
-    // not well-formed, the file as it was is first kept as `path` + ".bad"; a file that could not
-    // be read is simply replaced. Throws FileError.
+    // Writes all eleven entries. When the last loading of that file was incomplete or could not
+    // read it at all, the file as it was is kept as `path` + ".bad" in the same step. Throws
+    // FileError.
     void saveFile(const QString& path);
 
 private:

@@ -1,5 +1,6 @@
 #include "core/tables/TranslateTableFile.h"
 
+#include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
 #include "core/tables/TableRoot.h"
@@ -64,7 +65,7 @@ TranslateTableLoad readTranslateTableFile(const QString& path) {
     return load;
 }
 
-void writeTranslateTableFile(const TranslateTable& table, const QString& path) {
+QByteArray translateTableFileBytes(const TranslateTable& table, const QString& path) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(kRootName);
     xml::appendComment(doc, QString::fromLatin1(kVersionComment));
@@ -78,7 +79,11 @@ void writeTranslateTableFile(const TranslateTable& table, const QString& path) {
         for (int column = ColSlaveIdTcp; column <= ColMnemonic; ++column)
             xml::appendAttribute(element, kAttributes[static_cast<size_t>(column - 1)], row.cell(column));
     }
-    xml::save(doc, path);
+    return xml::bytesToSave(doc, path);
+}
+
+void writeTranslateTableFile(const TranslateTable& table, const QString& path) {
+    writeFileAtomically(path, translateTableFileBytes(table, path));
 }
 
 } // namespace zz

@@ -21,6 +21,10 @@ struct TranslateTableLoad {
 // file cannot be read and XmlParseError when it is not well-formed.
 TranslateTableLoad readTranslateTableFile(const QString& path);
 
+// The bytes of var.xml holding the table proper. Throws FileError naming `path` when they
+// cannot be written (a character XML cannot carry, or larger than a reader accepts).
+QByteArray translateTableFileBytes(const TranslateTable& table, const QString& path);
+
 // Writes the table proper to var.xml, atomically. Throws FileError when it cannot be written.
 void writeTranslateTableFile(const TranslateTable& table, const QString& path);
 

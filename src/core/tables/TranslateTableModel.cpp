@@ -1,7 +1,6 @@
 #include "core/tables/TranslateTableModel.h"
 
 #include "core/common/Errors.h"
-#include "core/common/FileIo.h"
 #include "core/lang/TextTable.h"
 #include "core/tables/TranslateTableFile.h"
 
@@ -91,14 +90,12 @@ TableLoadReport TranslateTableModel::loadFile(const QString& path) {
     TranslateTableLoad load;
     try {
         load = readTranslateTableFile(path);
-    } catch (const XmlParseError&) {
-        // Never show the rows of an earlier showing, and never save over a broken file unseen.
-        clearTable();
-        m_brokenFile.remember(path);
-        throw;
     } catch (...) {
-        // A file that cannot be read cannot be kept either; saving replaces it.
+        // Never show the rows of an earlier showing, and never save over a file unseen: one
+        // that could not be read (broken, too large, unreadable) is kept as .bad first.
         clearTable();
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            m_brokenFile.remember(path);
         throw;
     }
     beginResetModel();
@@ -116,9 +113,7 @@ void TranslateTableModel::clearTable() {
 }
 
 void TranslateTableModel::saveFile(const QString& path) {
-    m_brokenFile.keepBeforeReplacing(path);
-    writeTranslateTableFile(m_table, path);
-    m_brokenFile.forget();
+    m_brokenFile.replace(path, translateTableFileBytes(m_table, path));
 }
 
 void TranslateTableModel::Insert_Row(int Num_Row) {

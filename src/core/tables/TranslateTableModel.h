@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/common/FileIo.h"
+#include "core/common/BrokenFileKeeper.h"
 #include "core/tables/TableLoadReport.h"
 #include "core/tables/TranslateTable.h"
 
@@ -45,8 +45,8 @@ public:
     TableLoadReport loadFile(const QString& path);
 
     // Writes the table proper to `path`. When the last loading of that file was incomplete or
-    // found it not well-formed, the file as it was is first kept as `path` + ".bad"; a file that
-    // could not be read is simply replaced. Throws FileError.
+    // could not read it at all, the file as it was is kept as `path` + ".bad" in the same step.
+    // Throws FileError.
     void saveFile(const QString& path);
 
     std::optional<RowFailure> Controllo_dati() const { return m_table.Controllo_dati(); }

@@ -1,10 +1,8 @@
 #include "core/workspace/SettingsFile.h"
 
-#include "core/common/FileIo.h"
+#include "core/common/BrokenFileKeeper.h"
 #include "core/common/Xml.h"
 #include "core/workspace/Workspace.h"
-
-#include <QFileInfo>
 
 namespace zz {
 
@@ -61,11 +59,8 @@ void Save_Setting(UComon& state) {
     xml::appendTextElement(internet, "enable_update", flagText(state.EnableUpdateCheck));
 
     const QString path = settingsFilePath(state);
-    if (state.KeepBrokenSettingsOnSave && QFileInfo::exists(path)) {
-        keepBrokenCopy(path);
-        state.KeepBrokenSettingsOnSave = false;
-    }
-    xml::save(doc, path);
+    replaceKeepingBrokenFile(path, xml::bytesToSave(doc, path), state.KeepBrokenSettingsOnSave);
+    state.KeepBrokenSettingsOnSave = false;
 }
 
 } // namespace zz

@@ -53,8 +53,8 @@ struct UComon {
     // The user-interface texts.
     TextTable Texts;
 
-    // Set when the settings file existed but could not be parsed at start-up; the next save
-    // keeps the broken file as Zevazerazu.xml.bad before replacing it.
+    // Set when the settings file existed but could not be read at start-up; the next save
+    // keeps the broken file as Zevazerazu.xml.bad in the same step as it replaces it.
     bool KeepBrokenSettingsOnSave = false;
 };
 

@@ -68,16 +68,12 @@ StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir) {
         // Either way start-up goes on with the defaults of a missing file.
         try {
             readSettings(state, settingsPath);
-        } catch (const XmlParseError& e) {
-            // The broken file stays until the next save, which keeps a copy of it.
+        } catch (const Error& e) {
+            // Broken, too large or unreadable: the file stays until the next save, which keeps
+            // a copy of it.
             setDefaultSettings(state);
             state.KeepBrokenSettingsOnSave = true;
             settingsProblemText = added::SettingsNotWellFormed;
-            settingsProblem = e.message();
-        } catch (const Error& e) {
-            // A file that cannot even be read cannot be copied either; the next save replaces it.
-            setDefaultSettings(state);
-            settingsProblemText = added::SettingsUnreadable;
             settingsProblem = e.message();
         }
     }

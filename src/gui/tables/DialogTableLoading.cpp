@@ -18,13 +18,10 @@ void loadTableForDialog(QWidget* dialog, AppContext& context, const std::functio
         text = report.notice(texts);
         // A row that stops the loading is an error; the other notices only warn.
         isError = report.missing.has_value();
-    } catch (const XmlParseError& e) {
-        // The model shows its defaults now and keeps the file as ".bad" before saving over it.
-        text = texts[added::TableFileUnreadable] + e.message();
-        isError = true;
     } catch (const Error& e) {
-        // A file that cannot be read cannot be kept either; saving replaces it.
-        text = texts[added::FileUnreadableReplacedOnSave] + e.message();
+        // Broken, too large or unreadable: the model shows its defaults now and keeps the file
+        // as ".bad" before saving over it.
+        text = texts[added::TableFileUnreadable] + e.message();
         isError = true;
     }
     if (text.isEmpty())

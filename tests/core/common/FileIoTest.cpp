@@ -1,5 +1,6 @@
 #include "core/common/FileIo.h"
 
+#include "core/common/BrokenFileKeeper.h"
 #include "core/common/Errors.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestFiles.h"
@@ -214,14 +215,17 @@ TEST(FileIoTest, BrokenCopyHasThePermissionsOfTheOriginal) {
     const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     const QFileDevice::Permissions kOwnerGroupOther(0x7077); // without the "user" flags
     ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
-    keepBrokenCopy(path);
+    replaceKeepingBrokenFile(path, "<fine/>", true);
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".bad")).permissions() & kOwnerGroupOther, ownerOnly);
 
     // An older, world-readable copy is replaced by one as private as the original.
+    test::writeFile(path, "<broken again");
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
     QFile::setPermissions(path + QStringLiteral(".bad"),
                           ownerOnly | QFileDevice::ReadOther | QFileDevice::ReadGroup);
-    keepBrokenCopy(path);
+    replaceKeepingBrokenFile(path, "<fine/>", true);
     EXPECT_EQ(QFileInfo(path + QStringLiteral(".bad")).permissions() & kOwnerGroupOther, ownerOnly);
+    EXPECT_EQ(test::readFile(path + QStringLiteral(".bad")), QByteArray("<broken again"));
 }
 
 TEST(FileIoTest, BrokenFileKeeperKeepsOnlyTheRememberedFileOnce) {
@@ -231,26 +235,33 @@ TEST(FileIoTest, BrokenFileKeeperKeepsOnlyTheRememberedFileOnce) {
     test::writeFile(broken, "<broken");
     test::writeFile(other, "<fine/>");
     BrokenFileKeeper keeper;
-    keeper.keepBeforeReplacing(broken); // nothing remembered yet
+    keeper.replace(broken, "<first/>"); // nothing remembered yet
     EXPECT_FALSE(QFileInfo::exists(broken + QStringLiteral(".bad")));
+    test::writeFile(broken, "<broken");
     keeper.remember(broken);
-    keeper.keepBeforeReplacing(other);
+    keeper.replace(other, "<other/>");
     EXPECT_FALSE(QFileInfo::exists(other + QStringLiteral(".bad")));
-    keeper.keepBeforeReplacing(broken);
+    EXPECT_TRUE(keeper.remembers(broken)) << "another file's save forgot it";
+    keeper.replace(broken, "<saved/>");
     EXPECT_EQ(test::readFile(broken + QStringLiteral(".bad")), QByteArray("<broken"));
-    keeper.forget();
+    EXPECT_EQ(test::readFile(broken), QByteArray("<saved/>"));
     EXPECT_FALSE(keeper.remembers(broken));
+    // Kept once: the next save replaces the file without another copy.
+    keeper.replace(broken, "<again/>");
+    EXPECT_EQ(test::readFile(broken + QStringLiteral(".bad")), QByteArray("<broken"));
     // A remembered file that is gone meanwhile has nothing to keep.
     keeper.remember(dir.filePath(QStringLiteral("gone.xml")));
-    EXPECT_NO_THROW(keeper.keepBeforeReplacing(dir.filePath(QStringLiteral("gone.xml"))));
+    EXPECT_NO_THROW(keeper.replace(dir.filePath(QStringLiteral("gone.xml")), "<new/>"));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("gone.xml.bad"))));
 }
 
 TEST(FileIoTest, KeepsABrokenFileBesideItself) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
     test::writeFile(path, "<broken");
-    keepBrokenCopy(path);
+    replaceKeepingBrokenFile(path, "<fine/>", true);
     EXPECT_EQ(test::readFile(path + QStringLiteral(".bad")), QByteArray("<broken"));
+    EXPECT_EQ(test::readFile(path), QByteArray("<fine/>"));
     EXPECT_THROW(readWholeFile(dir.filePath(QStringLiteral("missing"))), FileError);
 }
 

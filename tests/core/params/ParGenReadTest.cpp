@@ -1,9 +1,11 @@
 #include "core/common/Errors.h"
+#include "core/common/FileIo.h"
 #include "core/lang/TextTable.h"
 #include "core/params/ParGenFile.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -330,20 +332,34 @@ TEST_F(ParGenBrokenFileTest, EmptyFileIsNotWellFormed) {
     EXPECT_TRUE(readParGenForDialog(path()).keepBrokenFile);
 }
 
-TEST_F(ParGenBrokenFileTest, UnreadableFileGivesDefaultsWithoutKeepingACopy) {
-    // A folder in the file's place cannot be read as a file.
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ParGen.xml")));
+// Whatever kept the dialog from reading the file, it is kept as .bad before it is replaced.
+TEST_F(ParGenBrokenFileTest, AFileThatCannotBeReadGivesDefaultsAndIsKeptOnSave) {
+    test::writeOversizedFile(path());
     EXPECT_THROW(readParGen(path()), FileError);
     const ParGenReading reading = readParGenForDialog(path());
     EXPECT_EQ(reading.values, tableDefaults());
-    EXPECT_FALSE(reading.keepBrokenFile);
+    EXPECT_TRUE(reading.keepBrokenFile);
     EXPECT_TRUE(reading.failure.contains(QStringLiteral("ParGen.xml")));
 
     TextTable english;
     english.LoadDefaultTexts();
     const QString box = readFailureText(english, reading);
-    EXPECT_FALSE(box.contains(QStringLiteral(".bad"))) << box.toStdString();
+    EXPECT_TRUE(box.contains(QStringLiteral(".bad"))) << box.toStdString();
     EXPECT_TRUE(box.endsWith(reading.failure));
+
+    writeParGen(reading.values, path(), reading.keepBrokenFile);
+    EXPECT_EQ(QFileInfo(path() + QStringLiteral(".bad")).size(), kMaxTextFileBytes + 1);
+    EXPECT_EQ(readParGen(path()), tableDefaults());
+}
+
+TEST_F(ParGenBrokenFileTest, AFolderInTheFilesPlaceIsNeitherReadNorReplaced) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("ParGen.xml")));
+    const ParGenReading reading = readParGenForDialog(path());
+    EXPECT_EQ(reading.values, tableDefaults());
+    EXPECT_TRUE(reading.failure.contains(QStringLiteral("ParGen.xml")));
+    EXPECT_THROW(writeParGen(reading.values, path(), reading.keepBrokenFile), FileError);
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".bad")));
 }
 
 } // namespace

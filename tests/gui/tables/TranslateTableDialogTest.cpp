@@ -1,3 +1,4 @@
+#include "core/common/FileIo.h"
 #include "core/tables/TranslateTable.h"
 #include "core/workspace/Workspace.h"
 #include "gui/tables/TableGrid.h"
@@ -441,19 +442,16 @@ TEST_F(TranslateTableDialogTest, EscapeInTheGridEndsAnEditButNeverClosesTheDialo
     EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("typed"));
 }
 
-TEST_F(TranslateTableDialogTest, AFileThatCannotBeReadIsReportedAndReplacedOnSave) {
-    if (!test::makeUnreadableFile(file()))
-        GTEST_SKIP() << "no way to make a file that cannot be read";
+// A file the dialog could not read, for any reason, is kept as .bad before OK replaces it.
+TEST_F(TranslateTableDialogTest, AFileTooLargeToReadIsReportedAndKeptAsBadOnSave) {
+    test::writeOversizedFile(file());
     dialog->show();
     ASSERT_TRUE(test::waitUntil([this] { return !world.dialogs.errors.isEmpty(); }));
-    EXPECT_TRUE(world.dialogs.errors.first().startsWith(world.state.Texts[616]))
+    EXPECT_TRUE(world.dialogs.errors.first().startsWith(world.state.Texts[649]))
         << world.dialogs.errors.first().toStdString();
-    // An emulated unreadable file is a link that a save would follow; a real one is replaced.
-    if (QFileInfo(file()).isSymLink())
-        QFile::remove(file());
     button("Btn_OK")->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    EXPECT_FALSE(QFileInfo::exists(file() + QStringLiteral(".bad")));
+    EXPECT_EQ(QFileInfo(file() + QStringLiteral(".bad")).size(), kMaxTextFileBytes + 1);
     EXPECT_EQ(test::readFile(file()), QByteArray("<TCP_TO_RTU/><!--SW_VERSION = 1.002-->"));
 }
 
