@@ -1,10 +1,13 @@
 #include "support/CliRunner.h"
 #include "support/ImageTestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace zz {
@@ -131,6 +134,33 @@ TEST(CliRestore, WritesComposableFilesRefusesExistingOnesAndImpossibleImages) {
         << decoded.out.constData();
     EXPECT_TRUE(decoded.out.contains("Table_Address = 0x00068800")) << decoded.out.constData();
     EXPECT_EQ(test::runCli({QStringLiteral("restore"), bank}).exitCode, 2);
+}
+
+// A restore that cannot write one file leaves the folder exactly as it was, whichever file fails.
+TEST(CliRestore, ALinkAtTheLastFileChangesNothing) {
+    test::ConfigFolder source; // no ParGen.xml: a restore removes the folder's one
+    const QString bank = bankOf(source);
+    const test::ConfigFolder target;
+    target.writeParGen("<MODE>1</MODE>");
+    target.writeEnableFunctions(R"(<row FunNum="3" Enabled="N" Mnemonic=""/>)");
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(QStringLiteral("var.xml"));
+    test::writeFile(victim, "the user's own file");
+    ASSERT_TRUE(QFile::link(victim, target.translateTable()));
+    const QByteArray parGen = test::readFile(target.parGen());
+    const QByteArray functions = test::readFile(target.enableFunctions());
+
+    const test::CliResult result =
+        test::runCli({QStringLiteral("restore"), bank, target.path(), QStringLiteral("--force")});
+    EXPECT_EQ(result.exitCode, 2) << result.err.constData();
+    EXPECT_TRUE(result.err.contains("var.xml")) << result.err.constData();
+    EXPECT_FALSE(result.out.contains("restored")) << result.out.constData();
+    EXPECT_EQ(test::readFile(target.parGen()), parGen);
+    EXPECT_EQ(test::readFile(target.enableFunctions()), functions);
+    EXPECT_TRUE(QFileInfo(target.translateTable()).isSymLink());
+    EXPECT_EQ(test::readFile(victim), QByteArray("the user's own file"));
+    EXPECT_EQ(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(),
+              3);
 }
 
 } // namespace

@@ -84,6 +84,26 @@ TEST(CliHardening, ComposeRefusesALinkAtTheBankFileAndLeavesItsTargetAlone) {
     EXPECT_EQ(file.readAll(), QByteArray("keep me"));
 }
 
+// The configuration folder may be reached through a link; a link inside it is never followed.
+TEST(CliHardening, ComposeRefusesALinkedBinFolderNamingItAndFollowsALinkedConfiguration) {
+    const test::ConfigFolder folder;
+    QTemporaryDir elsewhere;
+    const QString bin = folder.path(QStringLiteral("bin"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), bin));
+    const test::CliResult refused = test::runCli({QStringLiteral("compose"), folder.path()});
+    EXPECT_EQ(refused.exitCode, 2) << refused.err.constData();
+    EXPECT_TRUE(refused.err.contains(QFile::encodeName(bin))) << refused.err.constData();
+    EXPECT_TRUE(refused.err.contains("symbolic link")) << refused.err.constData();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+
+    ASSERT_TRUE(QFile::remove(bin));
+    const QString linked = elsewhere.filePath(QStringLiteral("configuration"));
+    ASSERT_TRUE(QFile::link(folder.path(), linked));
+    const test::CliResult composed = test::runCli({QStringLiteral("compose"), linked});
+    EXPECT_EQ(composed.exitCode, 0) << composed.err.constData();
+    EXPECT_EQ(test::readFile(folder.bankFile()), folder.compose());
+}
+
 TEST(CliHardening, ComposeRefusesAFifoAsOutput) {
     const test::ConfigFolder folder;
     QTemporaryDir elsewhere;

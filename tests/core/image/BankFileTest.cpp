@@ -1,6 +1,7 @@
 #include "core/image/BankFile.h"
 
 #include "core/common/Errors.h"
+#include "core/common/FileSet.h"
 #include "core/image/ImageComposer.h"
 #include "core/workspace/UComon.h"
 #include "core/workspace/Workspace.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -49,6 +51,17 @@ TEST(WriteBankFile, BinThatIsAFileIsAnErrorNamingTheBankFile) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("bin"))) << e.message().toStdString();
     }
     EXPECT_EQ(test::readFile(folder.path(QStringLiteral("bin"))), QByteArray("not a folder"));
+}
+
+// The failure a disk reports only at the final sync is a failed write, never a success.
+TEST(WriteBankFile, AFailedSyncIsAnErrorAndKeepsThePreviousImage) {
+    const test::ConfigFolder folder;
+    test::writeFile(folder.bankFile(), QByteArray(18432, 'p'));
+    const InjectedSyncFailure injected(EIO);
+    EXPECT_THROW(image::Write_Bank_File(folder.path(), patternImage()), FileError);
+    EXPECT_EQ(test::readFile(folder.bankFile()), QByteArray(18432, 'p'));
+    EXPECT_EQ(QDir(folder.path(QStringLiteral("bin"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("bank_k.bin")});
 }
 
 TEST(WriteBankFile, UnwritableBankFileIsAnErrorAndNothingChanges) {

@@ -1,5 +1,7 @@
-#include "core/image/ImageConsistency.h"
+#include "core/common/Errors.h"
+#include "core/common/FileSet.h"
 #include "core/device/ImageLayout.h"
+#include "core/image/ImageConsistency.h"
 #include "core/image/ImageRestore.h"
 #include "support/ImageTestSupport.h"
 
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace zz {
 namespace {
@@ -181,6 +184,51 @@ TEST(RestoreImage, ReplacesStaleFilesSoTheFolderComposesTheImage) {
     EXPECT_EQ(restoreAndCompose(source.compose(), target), source.compose());
     EXPECT_FALSE(QFileInfo::exists(target.parGen()));
 }
+
+// Every way a save fails part-way; the folder must come out of each exactly as it went in.
+enum class Fault { FailedSync, FullDisk, FailedReplaceOfTheLastFile };
+
+class RestoreFault : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(RestoreFault, LeavesTheFolderExactlyAsItWas) {
+    const test::ConfigFolder source;
+    source.writeTranslateTable(R"(<row DATA_TYPE="3" TCP_ADD_DEV="1" TCP_ADDRESS="0" RTU_ADD_DEV="2" )"
+                               R"(RTU_ADDRESS="0" N_POINT="1" MNEMONIC=""/>)");
+    const image::RestoreAnalysis analysis = image::analyseForRestore(source.compose());
+    ASSERT_TRUE(analysis.configuration);
+    const test::ConfigFolder target;
+    target.writeParGen("<MODE>1</MODE>");
+    target.writeEnableFunctions(R"(<row FunNum="3" Enabled="N" Mnemonic=""/>)");
+    target.writeTranslateTable("");
+    const auto snapshot = [&target] {
+        QStringList files;
+        for (const QString& name : QDir(target.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name))
+            files << name + u'=' + QString::fromUtf8(test::readFile(target.path(name)));
+        return files;
+    };
+    const QStringList before = snapshot();
+
+    std::optional<InjectedSyncFailure> sync;
+    std::optional<InjectedWriteFailure> write;
+    std::optional<InjectedReplaceFailure> replace;
+    switch (GetParam()) {
+    case Fault::FailedSync:
+        sync.emplace(EIO);
+        break;
+    case Fault::FullDisk:
+        write.emplace(ENOSPC);
+        break;
+    case Fault::FailedReplaceOfTheLastFile:
+        replace.emplace(EIO, 3);
+        break;
+    }
+    EXPECT_THROW(image::writeRestoredConfiguration(*analysis.configuration, target.path()), FileError);
+    EXPECT_EQ(snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RestoreFault,
+                         ::testing::Values(Fault::FailedSync, Fault::FullDisk,
+                                           Fault::FailedReplaceOfTheLastFile));
 
 // Each change makes an image that no configuration composes; the reason names it.
 TEST(RestoreImage, RefusesEveryImpossibleImageWithItsReason) {

@@ -258,6 +258,32 @@ TEST_F(TranslateTableFileTest, SavedTableLoadsBackUnchanged) {
         ASSERT_EQ(back.row(r), table.row(r)) << "row " << r;
 }
 
+// What the readers would refuse as too large is never written: 20 MiB of "&" are 100 MiB of XML.
+TEST_F(TranslateTableFileTest, ATableTooLargeToReadBackIsRefusedNamingTheRowAndTheSize) {
+    test::writeFile(path(), "<TCP_TO_RTU/>");
+    TranslateTable table;
+    TranslateRow row;
+    row.fields = {QStringLiteral("Coil Status"),
+                  QStringLiteral("1"),
+                  QStringLiteral("0"),
+                  QStringLiteral("1"),
+                  QStringLiteral("0"),
+                  QStringLiteral("1"),
+                  QString()};
+    table.setRow(1, row);
+    row.cell(ColMnemonic) = QString(20 * 1024 * 1024, u'&');
+    table.setRow(2, row);
+    try {
+        writeTranslateTableFile(table, path());
+        FAIL() << "wrote what cannot be read back";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.file(), path());
+        EXPECT_TRUE(e.message().contains(QStringLiteral("row 2 alone takes 10485"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("more than the 67108864 bytes"))) << e.what();
+    }
+    EXPECT_EQ(test::readFile(path()), QByteArray("<TCP_TO_RTU/>"));
+}
+
 TEST_F(TranslateTableFileTest, UnwritableFileIsAFileError) {
     const QString nowhere = m_dir.filePath(QStringLiteral("missing/var.xml"));
     EXPECT_THROW(writeTranslateTableFile(TranslateTable{}, nowhere), FileError);
