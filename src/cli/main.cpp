@@ -55,9 +55,7 @@ void printHelp() {
         "\n  --help                  this text\n  --version               the program version"));
 }
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+int run(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
@@ -81,4 +79,13 @@ int main(int argc, char* argv[]) {
     }
     zz::cli::printErr(QStringLiteral("zevazerazu-cli: unknown command '%1'; see --help").arg(name));
     return zz::cli::kExitError;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    zz::cli::guardStandardStreams();
+    // What a command printed counts only once it is written: a full disk or a closed standard
+    // output fails the command.
+    return zz::cli::finishStandardOutput(run(argc, argv));
 }

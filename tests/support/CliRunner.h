@@ -16,4 +16,13 @@ struct CliResult {
 // Runs the built zevazerazu-cli with `args` and waits for it.
 CliResult runCli(const QStringList& args);
 
+// Where the standard output of runCliWithOutput goes.
+enum class StandardOutput {
+    FullDevice, // /dev/full: every write fails with ENOSPC
+    Closed,     // no standard output at all
+};
+
+// runCli with the standard output replaced; `out` of the result stays empty.
+CliResult runCliWithOutput(const QStringList& args, StandardOutput output);
+
 } // namespace zz::test
