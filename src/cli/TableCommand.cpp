@@ -93,7 +93,7 @@ int importTable(const QStringList& args) {
     if (!isFolder(configDir))
         return kExitError;
     try {
-        const CsvImport imported = translateTableFromCsv(readWholeFile(file), englishTexts());
+        const CsvImport imported = readTranslateTableCsvFile(file, englishTexts());
         if (!imported.passed()) {
             for (const QString& line : imported.failureLines(file))
                 printErr(line);

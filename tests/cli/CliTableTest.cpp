@@ -130,5 +130,36 @@ TEST_F(CliTableTest, ExitStatusesOfMissingBrokenAndWrongArguments) {
     EXPECT_FALSE(QFileInfo::exists(empty + QStringLiteral("/var.xml")));
 }
 
+// Refused imports leave var.xml as it was: no row of data, another encoding, a table too
+// large to be read back (20 MiB of "&" are 100 MiB of XML).
+TEST_F(CliTableTest, ImportRefusesWhatWouldNotBeTheTableAndLeavesVarXmlAlone) {
+    struct Case {
+        const char* name;
+        QByteArray csv;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Empty", "", 1, "table.csv: The file holds no row of the table"},
+        {"BlankLinesAndCommas", "\xEF\xBB\xBF\r\n,,,,,,\r\n\r\n", 1, "table.csv: The file holds no row"},
+        {"Latin1", "Coil Status,1,0,1,0,1,a\nCoil Status,1,0,1,0,1,caf\xE9\n", 1,
+         "table.csv:2: Line 2 is not UTF-8"},
+        {"TooLargeToReadBack", "Coil Status,1,0,1,0,1," + QByteArray(20 * 1024 * 1024, '&') + "\n", 2,
+         "row 1 alone takes"},
+    };
+    const QString config = folder(QStringLiteral("config"));
+    const QString var = config + QStringLiteral("/var.xml");
+    for (const Case& c : cases) {
+        test::writeFile(var, kVar);
+        const QString csv = path(QStringLiteral("table.csv"));
+        test::writeFile(csv, c.csv);
+        const test::CliResult result =
+            test::runCli({QStringLiteral("table"), QStringLiteral("import"), config, csv});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << ": " << result.err.constData();
+        EXPECT_TRUE(result.err.contains(c.message)) << c.name << ": " << result.err.constData();
+        EXPECT_EQ(test::readFile(var), kVar) << c.name;
+    }
+}
+
 } // namespace
 } // namespace zz

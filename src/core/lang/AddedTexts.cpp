@@ -129,6 +129,11 @@ const std::vector<AddedText>& addedTexts() {
         {added::FirmwareFileMissing,
          u"The firmware file does not exist, so nothing was written or started: "},
         {added::PingChecking, u"Checking the device..."},
+        {added::CsvMoreRowsThanTheTable,
+         u"The file holds more rows than the table holds (%1), so nothing is taken."},
+        {added::CsvNoDataRow, u"The file holds no row of the table, so nothing is taken."},
+        {added::CsvNotUtf8, u"Line %1 is not UTF-8 text, so nothing is taken. Save the file as UTF-8, or as "
+                            u"Unicode text (UTF-16 with a byte-order mark), and import it again."},
     };
     return texts;
 }

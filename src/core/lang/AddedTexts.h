@@ -96,6 +96,11 @@ inline constexpr int InsertLosesRows = 689;    // %1 rows holding data that fall
 inline constexpr int FindingsCount = 690;      // %1 findings that mark cells of the translate table
 inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
 
+// 700-729: saving, reading and importing files safely
+inline constexpr int CsvMoreRowsThanTheTable = 700; // %1 rows the table holds
+inline constexpr int CsvNoDataRow = 701;
+inline constexpr int CsvNotUtf8 = 702; // %1 the line where the text stops being valid
+
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
 //   627-629           message-box buttons

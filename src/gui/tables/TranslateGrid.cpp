@@ -224,7 +224,7 @@ void TranslateGrid::importCsv() {
         return;
     CsvImport imported;
     try {
-        imported = translateTableFromCsv(readWholeFile(path), texts());
+        imported = readTranslateTableCsvFile(path, texts());
     } catch (const Error& e) {
         context().dialogs.showError(window(), e.message());
         return;

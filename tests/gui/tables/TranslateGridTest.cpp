@@ -316,6 +316,18 @@ TEST_F(TranslateGridTest, AnImportWithManyFailingRowsListsTwentyThenHowManyMore)
     EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
 }
 
+// An import without a single row of data would empty the grid without a word.
+TEST_F(TranslateGridTest, AnImportWithoutADataRowIsRefusedWithItsReason) {
+    const QString empty = world.path(QStringLiteral("empty.csv"));
+    test::writeFile(empty, "\xEF\xBB\xBF\r\n,,,,,,\r\n\r\n");
+    files.names.push_back(empty);
+    dialog->findChild<FlatButton*>(QStringLiteral("Btn_ImportCsv"))->click();
+    ASSERT_EQ(world.dialogs.errors.size(), 1);
+    EXPECT_EQ(world.dialogs.errors.first(),
+              QStringLiteral("empty.csv: ") + world.state.Texts[added::CsvNoDataRow]);
+    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
+}
+
 TEST_F(TranslateGridTest, ExportWritesTheTableProperAsCsv) {
     const QString out = world.path(QStringLiteral("out.csv"));
     files.names.push_back(out);
