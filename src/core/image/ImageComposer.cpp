@@ -2,10 +2,15 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/common/Paths.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
 #include "core/device/DeviceConstants.h"
 #include "core/device/ImageLayout.h"
+#include "core/image/ImageDecoder.h"
+#include "core/params/ParGenFile.h"
+#include "core/tables/EnabledFunctions.h"
+#include "core/tables/TranslateTableFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -312,6 +317,17 @@ int ImageComposer::Serialise_Table(QByteArray& buffer, int position) const {
 
 QByteArray Compose_Image(const ImageSources& sources) {
     return ImageComposer(sources).Compose_Image();
+}
+
+ImageSources sourcesOfConfiguration(const QString& configDir) {
+    return {joinPath(configDir, kParGenFileName), joinPath(configDir, kEnabledFunctionsFileName),
+            joinPath(configDir, kTranslateTableFileName)};
+}
+
+QByteArray imageOfBankFileOrConfiguration(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return Compose_Image(sourcesOfConfiguration(path));
+    return readBankFile(path);
 }
 
 } // namespace zz::image

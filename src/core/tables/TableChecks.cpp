@@ -1,12 +1,12 @@
 #include "core/tables/TableChecks.h"
 
+#include "core/common/Paths.h"
 #include "core/common/Xml.h"
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
 #include "core/tables/EnabledFunctions.h"
 #include "core/tables/TableRoot.h"
 #include "core/tables/TranslateTableFile.h"
-#include "core/workspace/Workspace.h"
 
 #include <QFileInfo>
 

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "core/common/ProgramIdentity.h"
 #include "core/lang/TextTable.h"
 
 #include <QString>
 
 namespace zz {
-
-inline const QString ProgramVersion = QStringLiteral("1.002");
-inline const QString kMainTitle =
-    QStringLiteral("Ostrel - Configurator KT883 - Modbus TCP Slave / Modbus Master ");
-inline const QString kSoftwareCode = QStringLiteral("KT883");
-inline const QString kSoftwareDescription = QStringLiteral("Modbus TCP Slave / Modbus Master - Converter");
-inline const QString kDefaultIpAddress = QStringLiteral("192.168.2.205");
-inline const QString kDefaultLanguage = QStringLiteral("English");
 
 // The program-wide shared state. Every window reads it; only the workspace start-up, the
 // configuration lifecycle, the language loading, the options dialog and the Ethernet update

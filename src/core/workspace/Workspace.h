@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/common/Paths.h"
 #include "core/workspace/UComon.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace zz {
-
-// Joins two path parts with the platform's separator.
-QString joinPath(const QString& folder, const QString& name);
 
 // What the start-up could not do by itself; the program shows each problem to the user.
 struct StartupReport {
