@@ -5,6 +5,7 @@
 #include "core/lang/AddedTexts.h"
 #include "core/options/MakerLinks.h"
 #include "core/options/VersionChecker.h"
+#include "core/params/ParGenFile.h"
 #include "core/workspace/ConfigurationReview.h"
 #include "core/workspace/Configurations.h"
 #include "core/workspace/SettingsFile.h"
