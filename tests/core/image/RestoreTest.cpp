@@ -1,5 +1,5 @@
-#include "core/image/ImageConsistency.h"
 #include "core/device/ImageLayout.h"
+#include "core/image/ImageConsistency.h"
 #include "core/image/ImageRestore.h"
 #include "support/ImageTestSupport.h"
 
