@@ -24,15 +24,15 @@ bool isFolder(const QString& path) {
 
 } // namespace
 
-bool versionTimerWanted(const UComon& state) {
-    return state.EnableInternet && state.EnableUpdateCheck;
+bool versionTimerWanted(const RememberedSettings& settings) {
+    return settings.EnableInternet && settings.EnableUpdateCheck;
 }
 
-void Set_Files(UComon& state) {
-    const image::ImageSources files = image::sourcesOfConfiguration(state.ProjectDir);
-    state.ParGenFile = files.parGenFile;
-    state.TranslateTableFile = files.translateTableFile;
-    state.EnableFunctionsFile = files.enableFunctionsFile;
+void Set_Files(ActiveConfiguration& active) {
+    const image::ImageSources files = image::sourcesOfConfiguration(active.ProjectDir);
+    active.ParGenFile = files.parGenFile;
+    active.TranslateTableFile = files.translateTableFile;
+    active.EnableFunctionsFile = files.enableFunctionsFile;
 }
 
 void activateConfiguration(UComon& state, const QString& name) {

@@ -18,10 +18,10 @@ struct StartupReport {
 StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir);
 
 // True when the periodic version check is to run.
-bool versionTimerWanted(const UComon& state);
+bool versionTimerWanted(const RememberedSettings& settings);
 
 // Recomputes the three configuration file paths from ProjectDir.
-void Set_Files(UComon& state);
+void Set_Files(ActiveConfiguration& active);
 
 // Makes `name` the active configuration when its folder exists under PROJECTS, else leaves no
 // configuration active; LastProjectName takes `name` either way. Calls Set_Files.
