@@ -5,8 +5,6 @@
 #include "core/device/ImageLayout.h"
 #include "core/image/BankFile.h"
 #include "core/image/ImageComposer.h"
-#include "core/workspace/UComon.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,13 +46,8 @@ int runCompose(const QStringList& args) {
         return kExitError;
     }
 
-    // The same file names the program uses for the active configuration.
-    UComon state;
-    state.ProjectDir = configDir;
-    Set_Files(state);
     try {
-        const QByteArray image =
-            image::Compose_Image({state.ParGenFile, state.EnableFunctionsFile, state.TranslateTableFile});
+        const QByteArray image = image::Compose_Image(image::sourcesOfConfiguration(configDir));
         // "-" keeps standard output for the image bytes alone; the summary moves to standard error.
         const bool toStdout = output == QStringLiteral("-");
         const QString target = output.isEmpty() ? image::bankFilePath(configDir)

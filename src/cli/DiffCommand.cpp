@@ -4,8 +4,6 @@
 #include "core/image/ImageComposer.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/ImageDiff.h"
-#include "core/workspace/UComon.h"
-#include "core/workspace/Workspace.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,16 +15,6 @@ namespace zz::cli {
 namespace {
 
 const QString kUsage = QStringLiteral("usage: zevazerazu-cli diff A B [--json]");
-
-// A bank file, or a configuration folder composed in memory exactly as compose would.
-QByteArray imageOf(const QString& input) {
-    if (!QFileInfo(input).isDir())
-        return image::readBankFile(input);
-    UComon state;
-    state.ProjectDir = input;
-    Set_Files(state);
-    return image::Compose_Image({state.ParGenFile, state.EnableFunctionsFile, state.TranslateTableFile});
-}
 
 QJsonValue fieldValue(const image::HeaderDifference& d, bool fromB) {
     if (d.layout.kind == image::FieldKind::IPv4)
@@ -78,7 +66,8 @@ int runDiff(const QStringList& args) {
 
     image::ImageDifferences differences;
     try {
-        differences = image::compareImages(imageOf(inputs[0]), imageOf(inputs[1]));
+        differences = image::compareImages(image::imageOfBankFileOrConfiguration(inputs[0]),
+                                           image::imageOfBankFileOrConfiguration(inputs[1]));
     } catch (const Error& e) {
         printErr(e.message());
         return kExitError;

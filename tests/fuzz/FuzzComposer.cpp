@@ -4,9 +4,9 @@
 // decodes with a matching checksum.
 #include "FuzzSupport.h"
 #include "core/common/Errors.h"
+#include "core/device/ImageLayout.h"
 #include "core/image/ImageComposer.h"
 #include "core/image/ImageDecoder.h"
-#include "core/device/ImageLayout.h"
 
 #include <QByteArrayView>
 

@@ -2,8 +2,8 @@
 // bytes always decode, and every flag field's meanings can be named; never a crash.
 #include "FuzzSupport.h"
 #include "core/common/Errors.h"
-#include "core/image/ImageDecoder.h"
 #include "core/device/ImageLayout.h"
+#include "core/image/ImageDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;

@@ -2,10 +2,9 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileSet.h"
+#include "core/common/Paths.h"
 #include "core/device/ImageLayout.h"
 #include "core/image/ImageComposer.h"
-#include "core/workspace/UComon.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,12 +37,10 @@ void Write_Bank_File(const QString& projectDir, const QByteArray& image) {
 
 } // namespace image
 
-void composeAndWriteBankFile(const UComon& state) {
-    if (state.ProjectDir.isEmpty())
+void composeAndWriteBankFile(const QString& projectDir) {
+    if (projectDir.isEmpty())
         throw Error(QStringLiteral("No configuration is open, so there is no image to write."));
-    const QByteArray image =
-        image::Compose_Image({state.ParGenFile, state.EnableFunctionsFile, state.TranslateTableFile});
-    image::Write_Bank_File(state.ProjectDir, image);
+    image::Write_Bank_File(projectDir, image::Compose_Image(image::sourcesOfConfiguration(projectDir)));
 }
 
 } // namespace zz

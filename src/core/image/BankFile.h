@@ -5,8 +5,6 @@
 
 namespace zz {
 
-struct UComon;
-
 namespace image {
 
 // projectDir/bin/bank_k.bin: the one bank file of a configuration.
@@ -19,9 +17,9 @@ void Write_Bank_File(const QString& projectDir, const QByteArray& image);
 
 } // namespace image
 
-// What the device update does first: composes the image of the active configuration from its
-// three files and writes its bank file. Throws on any failure, before anything is written when
-// composing fails, so the update must not go on.
-void composeAndWriteBankFile(const UComon& state);
+// What the device update does first: composes the image of the active configuration folder
+// `projectDir` from its three files and writes its bank file. Throws on any failure, before
+// anything is written when composing fails, so the update must not go on.
+void composeAndWriteBankFile(const QString& projectDir);
 
 } // namespace zz

@@ -2,10 +2,15 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/common/Paths.h"
 #include "core/common/TextRules.h"
-#include "core/common/Xml.h"
 #include "core/device/DeviceConstants.h"
 #include "core/device/ImageLayout.h"
+#include "core/image/ImageDecoder.h"
+#include "core/params/ParGenFile.h"
+#include "core/tables/EnabledFunctions.h"
+#include "core/tables/TableDocument.h"
+#include "core/tables/TranslateTableFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -17,45 +22,29 @@ namespace zz::image {
 
 namespace {
 
-bool fileExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo::exists(path);
-}
-
 // Reads one key of General_Parameter as a whole number; a missing element counts as not a number.
-std::int32_t keyNumber(pugi::xml_node root, const char* key, std::int32_t fallback) {
-    const std::optional<QString> value = xml::childText(root, key);
+std::int32_t keyNumber(const ParGenKeys& keys, const char* key, std::int32_t fallback) {
+    const std::optional<QString> value = keys.text(key);
     return value ? wholeNumberOr(*value, fallback) : fallback;
 }
 
-bool keyIsOne(pugi::xml_node root, const char* key) {
-    const std::optional<QString> value = xml::childText(root, key);
+bool keyIsOne(const ParGenKeys& keys, const char* key) {
+    const std::optional<QString> value = keys.text(key);
     return value && *value == QStringLiteral("1");
 }
 
-void readAddress(pugi::xml_node root, const char* const (&keys)[4],
+void readAddress(const ParGenKeys& keys, const std::array<const char*, 4>& names,
                  const std::array<std::uint8_t, 4>& defaults, std::array<std::uint8_t, 4>& target) {
-    for (int i = 0; i < 4; ++i)
-        target[i] = static_cast<std::uint8_t>(keyNumber(root, keys[i], defaults[i]));
+    for (std::size_t i = 0; i < 4; ++i)
+        target[i] = static_cast<std::uint8_t>(keyNumber(keys, names[i], defaults[i]));
 }
 
 // An attribute of a var.xml row: absent leaves 0, present but not a number takes the default.
-std::int32_t rowAttribute(pugi::xml_node row, const char* name, std::int32_t fallback) {
-    const std::optional<QString> value = xml::attribute(row, name);
+std::int32_t rowAttribute(const TableFileNode& row, int column, std::int32_t fallback) {
+    if (!row.isElement)
+        return 0;
+    const std::optional<QString>& value = row.attributes[column - 1];
     return value ? wholeNumberOr(*value, fallback) : 0;
-}
-
-// Blank text between elements is layout, not a node of the table (the parser keeps a lone one).
-bool isLayoutText(pugi::xml_node node) {
-    if (node.type() != pugi::node_pcdata)
-        return false;
-    const char* value = node.value();
-    return std::all_of(value, value + std::strlen(value),
-                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
-
-int lineOfOffset(const QByteArray& bytes, std::ptrdiff_t offset) {
-    const auto end = std::clamp<qsizetype>(offset, 0, bytes.size());
-    return static_cast<int>(std::count(bytes.constBegin(), bytes.constBegin() + end, '\n')) + 1;
 }
 
 void putBytes(QByteArray& buffer, int position, const std::uint8_t* bytes, std::size_t count) {
@@ -109,34 +98,33 @@ void ImageComposer::Clear_Table() {
 }
 
 void ImageComposer::Load_General_Parameter() {
-    if (!fileExists(m_sources.parGenFile))
+    const std::optional<ParGenDocument> document = readParGenDocument(m_sources.parGenFile);
+    if (!document)
         return;
-    pugi::xml_document doc;
-    xml::load(doc, m_sources.parGenFile);
     // Found by name: a declaration or comment before it does not hide it. A missing root makes
     // every key missing, so every default applies.
-    const pugi::xml_node root = xml::topLevelElement(doc, "General_Parameter");
+    const ParGenKeys& root = document->byName;
     Image_Header& h = m_header;
 
-    readAddress(root, {"TCP_IP1", "TCP_IP2", "TCP_IP3", "TCP_IP4"}, {192, 168, 2, 205}, h.IP_Address);
-    readAddress(root, {"TCP_SUB1", "TCP_SUB2", "TCP_SUB3", "TCP_SUB4"}, {255, 255, 255, 0}, h.Subnet_Mask);
-    readAddress(root, {"TCP_GAT1", "TCP_GAT2", "TCP_GAT3", "TCP_GAT4"}, {192, 168, 2, 1}, h.Gateway);
+    readAddress(root, pargen::TCP_IP, {192, 168, 2, 205}, h.IP_Address);
+    readAddress(root, pargen::TCP_SUB, {255, 255, 255, 0}, h.Subnet_Mask);
+    readAddress(root, pargen::TCP_GAT, {192, 168, 2, 1}, h.Gateway);
     // 255.255.255.255 tells the device there is no gateway.
-    if (keyNumber(root, "EN_Gateway", -1) != 1)
+    if (keyNumber(root, pargen::EN_Gateway, -1) != 1)
         h.Gateway = {255, 255, 255, 255};
 
-    h.TCP_Port = static_cast<std::uint16_t>(keyNumber(root, "TCP_PORT", 502));
+    h.TCP_Port = static_cast<std::uint16_t>(keyNumber(root, pargen::TCP_PORT, 502));
     h.TCP_Port_Copy = h.TCP_Port;
 
     h.Update_Port = kUpdatePortWithParGen;
     h.Fixed_Port = kFixedPortWithParGen;
 
-    const auto baudIndex = static_cast<std::uint8_t>(keyNumber(root, "BAUD", 7));
+    const auto baudIndex = static_cast<std::uint8_t>(keyNumber(root, pargen::BAUD, 7));
     h.Serial_Baud_Rate = baudIndex < kSerialSpeeds.size() ? kSerialSpeeds[baudIndex] : kFallbackSerialSpeed;
     h.Baud_Rate_Copy = h.Serial_Baud_Rate;
 
     // The file codes odd parity as 3; the device wants 1.
-    switch (static_cast<std::uint8_t>(keyNumber(root, "PARITY", 0))) {
+    switch (static_cast<std::uint8_t>(keyNumber(root, pargen::PARITY, 0))) {
     case 2:
         h.Serial_Parity = 2;
         break;
@@ -149,10 +137,10 @@ void ImageComposer::Load_General_Parameter() {
     }
     h.Parity_Copy = h.Serial_Parity;
 
-    h.Serial_Data_Bits = static_cast<std::uint8_t>(keyNumber(root, "DATABITS", 0)) == 1 ? 7 : 8;
+    h.Serial_Data_Bits = static_cast<std::uint8_t>(keyNumber(root, pargen::DATABITS, 0)) == 1 ? 7 : 8;
     h.Data_Bits_Copy = h.Serial_Data_Bits;
 
-    std::int32_t stopBits = keyNumber(root, "StopBit_RS485", 0);
+    std::int32_t stopBits = keyNumber(root, pargen::StopBit_RS485, 0);
     if (stopBits == 1)
         stopBits = 2;
     // Eight data bits with parity keep one stop bit.
@@ -164,54 +152,53 @@ void ImageComposer::Load_General_Parameter() {
     h.Reserved_24 = 0;
     h.Reserved_28 = 0;
 
-    h.Serial_Time_Out = static_cast<std::uint32_t>(keyNumber(root, "TIME_OUT", 1000));
-    h.Serial_Time_Between_Byte = static_cast<std::uint32_t>(keyNumber(root, "Time_Between_Byte", 0));
+    h.Serial_Time_Out = static_cast<std::uint32_t>(keyNumber(root, pargen::TIME_OUT, 1000));
+    h.Serial_Time_Between_Byte = static_cast<std::uint32_t>(keyNumber(root, pargen::Time_Between_Byte, 0));
 
     // Files written before the enable flag existed carry only the delay itself.
-    const std::optional<QString> delayEnabled = xml::childText(root, "Enable_Delay_From_Last_Byte");
+    const std::optional<QString> delayEnabled = root.text(pargen::Enable_Delay_From_Last_Byte);
     h.Serial_Delay_From_Last_Byte =
         !delayEnabled || *delayEnabled == QStringLiteral("1")
-            ? static_cast<std::uint32_t>(keyNumber(root, "Delay_From_Last_Byte", 0))
+            ? static_cast<std::uint32_t>(keyNumber(root, pargen::Delay_From_Last_Byte, 0))
             : 0;
 
     h.Option_Flags = 0;
     h.Serial_Options = 0;
-    if (keyIsOne(root, "Modbus_Filter"))
+    if (keyIsOne(root, pargen::Modbus_Filter))
         h.Serial_Options |= kSerialOptionModbusFilter;
-    if (keyIsOne(root, "SEL_SER"))
+    if (keyIsOne(root, pargen::SEL_SER))
         h.Serial_Options |= kSerialOptionRs232;
-    if (keyIsOne(root, "MODE"))
+    if (keyIsOne(root, pargen::MODE))
         h.Option_Flags |= kOptionNatMode;
-    if (keyIsOne(root, "UDP_Port"))
+    if (keyIsOne(root, pargen::UDP_Port))
         h.Option_Flags |= kOptionUdpPort;
-    if (keyIsOne(root, "Enable_AA55"))
+    if (keyIsOne(root, pargen::Enable_AA55))
         h.Option_Flags |= kOptionEnableAA55;
-    if (keyIsOne(root, "Cancel_AA55"))
+    if (keyIsOne(root, pargen::Cancel_AA55))
         h.Option_Flags |= kOptionCancelAA55;
     h.Option_Flags |= kOptionFrameOnRtuTimeout;
-    if (keyIsOne(root, "NoFrame_RTU_Timeout"))
+    if (keyIsOne(root, pargen::NoFrame_RTU_Timeout))
         h.Option_Flags &= static_cast<std::uint16_t>(~kOptionFrameOnRtuTimeout);
 }
 
 std::uint32_t ImageComposer::Load_Disabled_Functions() {
     const QString& path = m_sources.enableFunctionsFile;
-    if (!fileExists(path))
+    const std::optional<TableDocument> document = readEnabledFunctionsDocument(path);
+    if (!document)
         return 0;
-    const QByteArray bytes = readWholeFile(path);
-    pugi::xml_document doc;
-    xml::parse(doc, bytes, path);
 
     std::uint32_t mask = 0;
-    for (const pugi::xml_node row : xml::firstTopLevelNode(doc).children()) {
+    for (const TableFileNode& row : document->nodes) {
         // Comments and layout between the rows carry no setting.
-        if (row.type() != pugi::node_element)
+        if (!row.isElement)
             continue;
-        const std::optional<QString> funNum = xml::attribute(row, "FunNum");
-        const std::optional<QString> enabled = xml::attribute(row, "Enabled");
+        const std::optional<QString>& funNum = row.attributes[0];
+        const std::optional<QString>& enabled = row.attributes[1];
         if (!funNum || !enabled) {
             const QString problem = QStringLiteral("the row at line %1 has no attribute %2")
-                                        .arg(lineOfOffset(bytes, row.offset_debug()))
-                                        .arg(funNum ? QStringLiteral("Enabled") : QStringLiteral("FunNum"));
+                                        .arg(row.line)
+                                        .arg(QString::fromLatin1(funNum ? enabled_functions::Enabled
+                                                                        : enabled_functions::FunNum));
             throw FileError(path, problem);
         }
         const std::int32_t code = wholeNumberOr(*funNum, 0);
@@ -222,25 +209,23 @@ std::uint32_t ImageComposer::Load_Disabled_Functions() {
 }
 
 std::uint32_t ImageComposer::Load_Translate_Table() {
-    if (!fileExists(m_sources.translateTableFile))
+    const std::optional<TableDocument> document =
+        readTableDocument(m_sources.translateTableFile, kTranslateTableAttributes, kMaxTableRows);
+    if (!document)
         return 0;
-    pugi::xml_document doc;
-    xml::load(doc, m_sources.translateTableFile);
 
     int count = 0;
-    for (const pugi::xml_node row : xml::firstTopLevelNode(doc).children()) {
-        if (isLayoutText(row))
-            continue;
+    for (const TableFileNode& row : document->nodes) {
         if (count == kMaxTableRows)
             break;
         // A node that is not an element has no attributes and leaves its entry zero.
         Image_Entry& entry = m_table[static_cast<std::size_t>(count++)];
-        entry.DATA_TYPE = static_cast<std::uint8_t>(rowAttribute(row, "DATA_TYPE", 3));
-        entry.TCP_ADD_DEV = static_cast<std::uint8_t>(rowAttribute(row, "TCP_ADD_DEV", 0));
-        entry.RTU_ADD_DEV = static_cast<std::uint8_t>(rowAttribute(row, "RTU_ADD_DEV", 1));
-        entry.N_POINT = static_cast<std::uint8_t>(rowAttribute(row, "N_POINT", 1));
-        entry.TCP_ADDRESS = static_cast<std::uint16_t>(rowAttribute(row, "TCP_ADDRESS", 0));
-        entry.RTU_ADDRESS = static_cast<std::uint16_t>(rowAttribute(row, "RTU_ADDRESS", 0));
+        entry.DATA_TYPE = static_cast<std::uint8_t>(rowAttribute(row, ColDataType, 3));
+        entry.TCP_ADD_DEV = static_cast<std::uint8_t>(rowAttribute(row, ColSlaveIdTcp, 0));
+        entry.RTU_ADD_DEV = static_cast<std::uint8_t>(rowAttribute(row, ColSlaveId, 1));
+        entry.N_POINT = static_cast<std::uint8_t>(rowAttribute(row, ColNPoint, 1));
+        entry.TCP_ADDRESS = static_cast<std::uint16_t>(rowAttribute(row, ColAddressTcp, 0));
+        entry.RTU_ADDRESS = static_cast<std::uint16_t>(rowAttribute(row, ColAddress, 0));
     }
     return static_cast<std::uint32_t>(count);
 }
@@ -312,6 +297,17 @@ int ImageComposer::Serialise_Table(QByteArray& buffer, int position) const {
 
 QByteArray Compose_Image(const ImageSources& sources) {
     return ImageComposer(sources).Compose_Image();
+}
+
+ImageSources sourcesOfConfiguration(const QString& configDir) {
+    return {joinPath(configDir, kParGenFileName), joinPath(configDir, kEnabledFunctionsFileName),
+            joinPath(configDir, kTranslateTableFileName)};
+}
+
+QByteArray imageOfBankFileOrConfiguration(const QString& path) {
+    if (QFileInfo(path).isDir())
+        return Compose_Image(sourcesOfConfiguration(path));
+    return readBankFile(path);
 }
 
 } // namespace zz::image

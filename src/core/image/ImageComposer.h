@@ -49,4 +49,11 @@ private:
 // Composes the image of the configuration whose files are `sources`.
 QByteArray Compose_Image(const ImageSources& sources);
 
+// The three files of the configuration folder `configDir`.
+ImageSources sourcesOfConfiguration(const QString& configDir);
+
+// The image of a bank file, or of a configuration folder composed in memory exactly as
+// compose does. Throws as readBankFile and Compose_Image do.
+QByteArray imageOfBankFileOrConfiguration(const QString& path);
+
 } // namespace zz::image

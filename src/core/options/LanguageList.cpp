@@ -1,6 +1,6 @@
 #include "core/options/LanguageList.h"
 
-#include "core/workspace/Workspace.h"
+#include "core/common/Paths.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "core/options/VersionRules.h"
 
+#include "core/common/ProgramIdentity.h"
 #include "core/common/TextRules.h"
-#include "core/workspace/UComon.h"
 
 namespace zz {
 

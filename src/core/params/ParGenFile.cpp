@@ -15,26 +15,22 @@ namespace zz {
 
 namespace {
 
-const char* const kIpElements[] = {"TCP_IP1", "TCP_IP2", "TCP_IP3", "TCP_IP4"};
-const char* const kSubnetElements[] = {"TCP_SUB1", "TCP_SUB2", "TCP_SUB3", "TCP_SUB4"};
-const char* const kGatewayElements[] = {"TCP_GAT1", "TCP_GAT2", "TCP_GAT3", "TCP_GAT4"};
-
 const QString kVersionComment = QStringLiteral("SW_VERSION = 1.002");
 
-// Reads the elements of one parameter element; each one missing or unusable keeps its default.
+// Reads the keys of one parameter element; each one missing or unusable keeps its default.
 class ElementReader {
 public:
-    explicit ElementReader(pugi::xml_node parent)
-        : m_parent(parent) {}
+    explicit ElementReader(const ParGenKeys& keys)
+        : m_keys(keys) {}
 
     void text(const char* name, QString& field) const {
-        if (const std::optional<QString> value = xml::childText(m_parent, name))
+        if (const std::optional<QString> value = m_keys.text(name))
             field = *value;
     }
 
     // Nothing when the element is missing or its text is not a whole number.
     std::optional<std::int32_t> number(const char* name) const {
-        const std::optional<QString> value = xml::childText(m_parent, name);
+        const std::optional<QString> value = m_keys.text(name);
         if (!value)
             return std::nullopt;
         return toWholeNumber(*value);
@@ -47,7 +43,7 @@ public:
     }
 
 private:
-    pugi::xml_node m_parent;
+    const ParGenKeys& m_keys;
 };
 
 int parityFromCode(std::optional<std::int32_t> code) {
@@ -82,68 +78,64 @@ QString flagText(bool checked) {
 
 } // namespace
 
-GeneralParameters parametersFromDocument(const pugi::xml_document& doc) {
-    return parametersFromElement(xml::firstTopLevelNode(doc));
-}
-
-bool beginsWithoutItsElement(const pugi::xml_document& doc) {
-    return xml::firstTopLevelNode(doc).type() != pugi::node_element && doc.document_element();
-}
-
-GeneralParameters parametersFromElement(pugi::xml_node element) {
+GeneralParameters parametersFromKeys(const ParGenKeys& keys) {
     GeneralParameters values;
-    const ElementReader read(element);
+    const ElementReader read(keys);
 
-    values.operationMode = read.number("MODE") == 1 ? kNatMode : kRoutingMode;
+    values.operationMode = read.number(pargen::MODE) == 1 ? kNatMode : kRoutingMode;
     for (int i = 0; i < 4; ++i)
-        read.text(kIpElements[i], values.ipAddress[i]);
+        read.text(pargen::TCP_IP[i], values.ipAddress[i]);
     for (int i = 0; i < 4; ++i)
-        read.text(kSubnetElements[i], values.subnetMask[i]);
+        read.text(pargen::TCP_SUB[i], values.subnetMask[i]);
     for (int i = 0; i < 4; ++i)
-        read.text(kGatewayElements[i], values.gateway[i]);
-    read.text("TCP_PORT", values.port);
-    read.checkBox("EN_Gateway", values.gatewayEnabled);
-    read.checkBox("UDP_Port", values.udpPort);
-    read.checkBox("Enable_AA55", values.specialCommand);
-    read.checkBox("Cancel_AA55", values.cancelFirstTwoBytes);
-    read.checkBox("NoFrame_RTU_Timeout", values.noTcpFrameOnTimeout);
-    read.checkBox("Fast_Boot", values.fastStartUp);
-    read.text("SSID", values.ssid);
-    read.text("Password", values.password);
-    read.position("Protection_Type", values.protectionType, 0);
-    if (const std::optional<std::int32_t> serial = read.number("SEL_SER"))
+        read.text(pargen::TCP_GAT[i], values.gateway[i]);
+    read.text(pargen::TCP_PORT, values.port);
+    read.checkBox(pargen::EN_Gateway, values.gatewayEnabled);
+    read.checkBox(pargen::UDP_Port, values.udpPort);
+    read.checkBox(pargen::Enable_AA55, values.specialCommand);
+    read.checkBox(pargen::Cancel_AA55, values.cancelFirstTwoBytes);
+    read.checkBox(pargen::NoFrame_RTU_Timeout, values.noTcpFrameOnTimeout);
+    read.checkBox(pargen::Fast_Boot, values.fastStartUp);
+    read.text(pargen::SSID, values.ssid);
+    read.text(pargen::Password, values.password);
+    read.position(pargen::Protection_Type, values.protectionType, 0);
+    if (const std::optional<std::int32_t> serial = read.number(pargen::SEL_SER))
         values.serialInterface = *serial == 0 ? kSerialRs485 : kSerialRs232;
-    read.position("BAUD", values.baudRate, kBaud115200);
-    values.parity = parityFromCode(read.number("PARITY"));
-    read.position("DATABITS", values.dataBits, kEightDataBits);
-    read.text("TIME_OUT", values.timeOut);
-    read.position("StopBit_RS485", values.stopBits, kOneStopBit);
-    read.text("Delay_From_Last_Byte", values.idleTime);
+    read.position(pargen::BAUD, values.baudRate, kBaud115200);
+    values.parity = parityFromCode(read.number(pargen::PARITY));
+    read.position(pargen::DATABITS, values.dataBits, kEightDataBits);
+    read.text(pargen::TIME_OUT, values.timeOut);
+    read.position(pargen::StopBit_RS485, values.stopBits, kOneStopBit);
+    read.text(pargen::Delay_From_Last_Byte, values.idleTime);
     // A switched-off idle time shows as "0" whatever the time element holds.
-    if (read.number("Enable_Delay_From_Last_Byte") == 0)
+    if (read.number(pargen::Enable_Delay_From_Last_Byte) == 0)
         values.idleTime = QStringLiteral("0");
-    read.text("Time_Between_Byte", values.timeBetweenBytes);
-    read.checkBox("Modbus_Filter", values.modbusFilter);
+    read.text(pargen::Time_Between_Byte, values.timeBetweenBytes);
+    read.checkBox(pargen::Modbus_Filter, values.modbusFilter);
     return values;
 }
 
 GeneralParameters readParGen(const QString& path) {
-    if (!QFileInfo::exists(path))
-        return {};
-    pugi::xml_document doc;
-    xml::load(doc, path);
-    return parametersFromDocument(doc);
+    const std::optional<ParGenDocument> document = readParGenDocument(path);
+    return document ? parametersFromKeys(document->firstNode) : GeneralParameters{};
+}
+
+bool readTranslateTableFlag(const QString& parGenFile) {
+    if (!QFileInfo(parGenFile).isFile())
+        return false;
+    const std::optional<ParGenDocument> document = readParGenDocument(parGenFile);
+    const std::optional<QString> mode = document ? document->firstNode.text(pargen::MODE) : std::nullopt;
+    return mode && wholeNumberOr(*mode, -1) == 1;
 }
 
 ParGenReading readParGenForDialog(const QString& path) {
     ParGenReading reading;
-    if (!QFileInfo::exists(path))
-        return reading;
     try {
-        pugi::xml_document doc;
-        xml::load(doc, path);
-        reading.values = parametersFromDocument(doc);
-        if (beginsWithoutItsElement(doc)) {
+        const std::optional<ParGenDocument> document = readParGenDocument(path);
+        if (!document)
+            return reading;
+        reading.values = parametersFromKeys(document->firstNode);
+        if (document->beginsWithoutItsElement) {
             reading.failure = QDir::toNativeSeparators(path);
             reading.keepBrokenFile = true;
             reading.rootNotFirst = true;
@@ -167,39 +159,39 @@ QString saveFailureText(const TextTable& texts, const QString& errorMessage) {
 
 QByteArray parGenBytes(const GeneralParameters& values) {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child("General_Parameter");
+    pugi::xml_node root = doc.append_child(pargen::General_Parameter);
     xml::appendComment(doc, kVersionComment);
 
     const auto add = [&root](const char* name, const QString& value) {
         xml::appendTextElement(root, name, value);
     };
-    add("MODE", positionText(values.operationMode, kOperationModeTextIndices.size()));
+    add(pargen::MODE, positionText(values.operationMode, kOperationModeTextIndices.size()));
     for (int i = 0; i < 4; ++i)
-        add(kIpElements[i], values.ipAddress[i]);
+        add(pargen::TCP_IP[i], values.ipAddress[i]);
     for (int i = 0; i < 4; ++i)
-        add(kSubnetElements[i], values.subnetMask[i]);
+        add(pargen::TCP_SUB[i], values.subnetMask[i]);
     for (int i = 0; i < 4; ++i)
-        add(kGatewayElements[i], values.gateway[i]);
-    add("TCP_PORT", values.port);
-    add("EN_Gateway", flagText(values.gatewayEnabled));
-    add("UDP_Port", flagText(values.udpPort));
-    add("Enable_AA55", flagText(values.specialCommand));
-    add("Cancel_AA55", flagText(values.cancelFirstTwoBytes));
-    add("NoFrame_RTU_Timeout", flagText(values.noTcpFrameOnTimeout));
-    add("Fast_Boot", flagText(values.fastStartUp));
-    add("SSID", values.ssid);
-    add("Password", values.password);
-    add("Protection_Type", positionText(values.protectionType, kProtectionTypeTextIndices.size()));
-    add("SEL_SER", values.serialInterface == kSerialRs485 ? QStringLiteral("0") : QStringLiteral("1"));
-    add("BAUD", positionText(values.baudRate, kBaudRateItems.size()));
-    add("PARITY", parityCode(values.parity));
-    add("DATABITS", positionText(values.dataBits, kDataBitItems.size()));
-    add("TIME_OUT", values.timeOut);
-    add("StopBit_RS485", positionText(values.stopBits, kStopBitItems.size()));
-    add("Delay_From_Last_Byte", values.idleTime);
-    add("Enable_Delay_From_Last_Byte", flagText(wholeNumberOr(values.idleTime, -1) > 0));
-    add("Time_Between_Byte", values.timeBetweenBytes);
-    add("Modbus_Filter", flagText(values.modbusFilter));
+        add(pargen::TCP_GAT[i], values.gateway[i]);
+    add(pargen::TCP_PORT, values.port);
+    add(pargen::EN_Gateway, flagText(values.gatewayEnabled));
+    add(pargen::UDP_Port, flagText(values.udpPort));
+    add(pargen::Enable_AA55, flagText(values.specialCommand));
+    add(pargen::Cancel_AA55, flagText(values.cancelFirstTwoBytes));
+    add(pargen::NoFrame_RTU_Timeout, flagText(values.noTcpFrameOnTimeout));
+    add(pargen::Fast_Boot, flagText(values.fastStartUp));
+    add(pargen::SSID, values.ssid);
+    add(pargen::Password, values.password);
+    add(pargen::Protection_Type, positionText(values.protectionType, kProtectionTypeTextIndices.size()));
+    add(pargen::SEL_SER, values.serialInterface == kSerialRs485 ? QStringLiteral("0") : QStringLiteral("1"));
+    add(pargen::BAUD, positionText(values.baudRate, kBaudRateItems.size()));
+    add(pargen::PARITY, parityCode(values.parity));
+    add(pargen::DATABITS, positionText(values.dataBits, kDataBitItems.size()));
+    add(pargen::TIME_OUT, values.timeOut);
+    add(pargen::StopBit_RS485, positionText(values.stopBits, kStopBitItems.size()));
+    add(pargen::Delay_From_Last_Byte, values.idleTime);
+    add(pargen::Enable_Delay_From_Last_Byte, flagText(wholeNumberOr(values.idleTime, -1) > 0));
+    add(pargen::Time_Between_Byte, values.timeBetweenBytes);
+    add(pargen::Modbus_Filter, flagText(values.modbusFilter));
     return xml::toBytes(doc);
 }
 

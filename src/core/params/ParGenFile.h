@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/params/GeneralParameters.h"
+#include "core/params/ParGenDocument.h"
 
 #include <QByteArray>
 #include <QString>
-#include <pugixml.hpp>
 
 namespace zz {
 
@@ -12,22 +12,18 @@ class TextTable;
 
 inline const QString kParGenFileName = QStringLiteral("ParGen.xml");
 
-// The values of a parsed ParGen.xml as the Set Communication dialog reads them: the first
-// top-level node is the parameter element whatever its name, and each element is read on its
-// own, a missing or unusable one giving its default.
-GeneralParameters parametersFromDocument(const pugi::xml_document& doc);
-
-// The values held by one parameter element, read by the same rules.
-GeneralParameters parametersFromElement(pugi::xml_node element);
-
-// True when the document does not begin with an element although it holds one (a declaration
-// or a comment comes first): the dialog then shows the defaults while the image is composed
-// from the element found by name, so the file must not be replaced unnoticed.
-bool beginsWithoutItsElement(const pugi::xml_document& doc);
+// The values of one parameter element as the Set Communication dialog reads them: each key
+// is read on its own, a missing or unusable one giving its default. The dialog reads the keys
+// under the document's first top-level node, whatever its name.
+GeneralParameters parametersFromKeys(const ParGenKeys& keys);
 
 // Reads ParGen.xml; a missing file gives the defaults. Throws XmlParseError when the file is
 // not well-formed and FileError when it cannot be read.
 GeneralParameters readParGen(const QString& path);
+
+// Reads MODE from the parameter file: true exactly when it reads as the whole number 1. A
+// missing file, root or MODE gives false; a file that is not well-formed throws XmlParseError.
+bool readTranslateTableFlag(const QString& parGenFile);
 
 // What the dialog shows when it opens, and what it must do about a file it could not use.
 struct ParGenReading {

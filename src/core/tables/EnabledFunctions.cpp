@@ -3,9 +3,8 @@
 #include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
-#include "core/tables/TableRoot.h"
+#include "core/tables/TableDocument.h"
 
-#include <QFileInfo>
 #include <algorithm>
 
 namespace zz {
@@ -15,9 +14,10 @@ namespace {
 constexpr const char* kRootName = "EnabledFunctions";
 constexpr const char* kRowName = "row";
 constexpr const char* kVersionComment = "SW_VERSION = 2.713";
-constexpr const char* kFunNum = "FunNum";
-constexpr const char* kEnabled = "Enabled";
-constexpr const char* kMnemonic = "Mnemonic";
+using enabled_functions::Enabled;
+using enabled_functions::FunNum;
+using enabled_functions::kAttributes;
+using enabled_functions::Mnemonic;
 
 } // namespace
 
@@ -34,28 +34,31 @@ void EnabledFunctionList::Compile_Row(int FunNum, const QString& En, const QStri
     at(position).mnemonic = Mne;
 }
 
+std::optional<TableDocument> readEnabledFunctionsDocument(const QString& path) {
+    return readTableDocument(path, kAttributes);
+}
+
 EnabledFunctionsLoad readEnabledFunctionsFile(const QString& path) {
     EnabledFunctionsLoad load;
     load.report.file = path;
-    if (!QFileInfo::exists(path))
+    const std::optional<TableDocument> document = readEnabledFunctionsDocument(path);
+    if (!document)
         return load;
 
-    pugi::xml_document doc;
-    xml::load(doc, path);
-    const pugi::xml_node root = tableRoot(doc, load.report);
-    for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
-        if (element.type() != pugi::node_element)
+    load.report.rootNotFirst = document->rootNotFirst;
+    load.report.rowsInFile = document->elementCount;
+    int number = 0;
+    for (const TableFileNode& element : document->nodes) {
+        if (!element.isElement)
             continue;
-        ++load.report.rowsInFile;
-        if (load.report.missing)
-            continue;
-        const std::optional<QString> funNum = xml::attribute(element, kFunNum);
-        const std::optional<QString> enabled = xml::attribute(element, kEnabled);
-        const std::optional<QString> mnemonic = xml::attribute(element, kMnemonic);
-        const char* lacking = !funNum ? kFunNum : !enabled ? kEnabled : !mnemonic ? kMnemonic : nullptr;
+        ++number;
+        const std::optional<QString>& funNum = element.attributes[0];
+        const std::optional<QString>& enabled = element.attributes[1];
+        const std::optional<QString>& mnemonic = element.attributes[2];
+        const char* lacking = !funNum ? FunNum : !enabled ? Enabled : !mnemonic ? Mnemonic : nullptr;
         if (lacking) {
-            load.report.missing = MissingAttribute{load.report.rowsInFile, QString::fromLatin1(lacking)};
-            continue;
+            load.report.missing = MissingAttribute{number, QString::fromLatin1(lacking)};
+            break;
         }
         load.list.Compile_Row(wholeNumberOr(*funNum, 0), *enabled, *mnemonic);
     }
@@ -69,10 +72,9 @@ QByteArray enabledFunctionsFileBytes(const EnabledFunctionList& list, const QStr
     for (int position = 0; position < kFunctionCount; ++position) {
         const FunctionEntry& entry = list.at(position);
         pugi::xml_node element = root.append_child(kRowName);
-        xml::appendAttribute(element, kFunNum, QString::number(EnabledFunctionList::codeAt(position)));
-        xml::appendAttribute(element, kEnabled,
-                             entry.isEnabled() ? QStringLiteral("Y") : QStringLiteral("N"));
-        xml::appendAttribute(element, kMnemonic, entry.mnemonic);
+        xml::appendAttribute(element, FunNum, QString::number(EnabledFunctionList::codeAt(position)));
+        xml::appendAttribute(element, Enabled, entry.isEnabled() ? QStringLiteral("Y") : QStringLiteral("N"));
+        xml::appendAttribute(element, Mnemonic, entry.mnemonic);
     }
     return xml::bytesToSave(doc, path);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace zz {
 
@@ -17,6 +18,20 @@ inline constexpr int kEnabledFunctionsFirstHeaderText = 504; // headers of colum
 inline constexpr int kFirstFunctionLabelText = 507;          // row labels: 507-517
 
 inline const QString kEnabledFunctionsFileName = QStringLiteral("EnableFunctions.xml");
+
+// The attributes of an EnableFunctions.xml row, in the order they are written.
+namespace enabled_functions {
+inline constexpr const char* FunNum = "FunNum";
+inline constexpr const char* Enabled = "Enabled";
+inline constexpr const char* Mnemonic = "Mnemonic";
+inline constexpr std::array<const char*, 3> kAttributes = {FunNum, Enabled, Mnemonic};
+} // namespace enabled_functions
+
+struct TableDocument;
+
+// EnableFunctions.xml as parsed; nothing when the file does not exist. Throws FileError or
+// XmlParseError.
+std::optional<TableDocument> readEnabledFunctionsDocument(const QString& path);
 
 struct FunctionEntry {
     QString enabled = QStringLiteral("Y"); // "Y" enables; any other text disables

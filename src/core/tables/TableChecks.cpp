@@ -1,14 +1,11 @@
 #include "core/tables/TableChecks.h"
 
-#include "core/common/Xml.h"
+#include "core/common/Paths.h"
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
 #include "core/tables/EnabledFunctions.h"
-#include "core/tables/TableRoot.h"
+#include "core/tables/TableDocument.h"
 #include "core/tables/TranslateTableFile.h"
-#include "core/workspace/Workspace.h"
-
-#include <QFileInfo>
 
 namespace zz {
 
@@ -52,27 +49,27 @@ QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, 
 
 QVector<FileFailure> enabledFunctionsFailures(const QString& configDir) {
     const TextTable& texts = englishTexts();
-    const QString path = joinPath(configDir, kEnabledFunctionsFileName);
-    if (!QFileInfo::exists(path))
+    const std::optional<TableDocument> document =
+        readEnabledFunctionsDocument(joinPath(configDir, kEnabledFunctionsFileName));
+    if (!document)
         return {};
-    pugi::xml_document doc;
-    xml::load(doc, path);
 
     QVector<FileFailure> failures;
-    TableLoadReport report;
-    const pugi::xml_node root = tableRoot(doc, report);
-    if (report.rootNotFirst)
+    if (document->rootNotFirst)
         failures.append({QStringLiteral("root-not-first"), {}, texts[added::CheckRootNotFirst]});
     int row = 0;
-    for (pugi::xml_node element : root.children()) {
-        if (element.type() != pugi::node_element)
+    for (const TableFileNode& element : document->nodes) {
+        if (!element.isElement)
             continue;
         ++row;
-        for (const char* name : {"FunNum", "Enabled"}) {
-            if (!xml::attribute(element, name))
-                failures.append({QStringLiteral("missing-attribute"),
-                                 {row},
-                                 lacksAttribute(texts, row, QString::fromLatin1(name))});
+        // The image needs FunNum and Enabled; Mnemonic is the dialog's alone.
+        for (int i = 0; i < 2; ++i) {
+            if (!element.attributes[i])
+                failures.append(
+                    {QStringLiteral("missing-attribute"),
+                     {row},
+                     lacksAttribute(texts, row,
+                                    QString::fromLatin1(enabled_functions::kAttributes[size_t(i)]))});
         }
     }
     return failures;

@@ -3,10 +3,7 @@
 #include "core/common/FileIo.h"
 #include "core/common/TextRules.h"
 #include "core/common/Xml.h"
-#include "core/tables/TableRoot.h"
-
-#include <QFileInfo>
-#include <array>
+#include "core/tables/TableDocument.h"
 
 namespace zz {
 
@@ -16,16 +13,13 @@ constexpr const char* kRootName = "TCP_TO_RTU";
 constexpr const char* kRowName = "row";
 constexpr const char* kVersionComment = "SW_VERSION = 1.002";
 
-// File attributes of columns 1 to 7, in the order they are written.
-constexpr std::array<const char*, kTranslateFieldCount> kAttributes = {
-    "DATA_TYPE", "TCP_ADD_DEV", "TCP_ADDRESS", "RTU_ADD_DEV", "RTU_ADDRESS", "N_POINT", "MNEMONIC",
-};
+constexpr const auto& kAttributes = kTranslateTableAttributes;
 
 // Fills `row` from one element; returns the first attribute it lacks, or nothing.
-std::optional<QString> parseRow(pugi::xml_node element, TranslateRow& row) {
+std::optional<QString> parseRow(const TableFileNode& element, TranslateRow& row) {
     for (int column = ColDataType; column <= ColMnemonic; ++column) {
         const char* name = kAttributes[static_cast<size_t>(column - 1)];
-        std::optional<QString> value = xml::attribute(element, name);
+        std::optional<QString> value = element.attributes[column - 1];
         if (!value) {
             if (column != ColSlaveIdTcp)
                 return QString::fromLatin1(name);
@@ -42,23 +36,22 @@ TranslateTableLoad readTranslateTableFile(const QString& path) {
     TranslateTableLoad load;
     load.report.file = path;
     load.report.rowLimit = kTranslateRowCount;
-    if (!QFileInfo::exists(path))
+    const std::optional<TableDocument> document = readTableDocument(path, kAttributes, kTranslateRowCount);
+    if (!document)
         return load;
 
-    pugi::xml_document doc;
-    xml::load(doc, path);
-    const pugi::xml_node root = tableRoot(doc, load.report);
+    load.report.rootNotFirst = document->rootNotFirst;
+    load.report.rowsInFile = document->elementCount;
     load.rows.reserve(kTranslateRowCount);
-    for (pugi::xml_node element = root.first_child(); element; element = element.next_sibling()) {
-        if (element.type() != pugi::node_element)
+    int number = 0;
+    for (const TableFileNode& element : document->nodes) {
+        if (!element.isElement)
             continue;
-        ++load.report.rowsInFile;
-        if (load.report.missing || load.rows.size() >= kTranslateRowCount)
-            continue;
+        ++number;
         TranslateRow row;
         if (std::optional<QString> missing = parseRow(element, row)) {
-            load.report.missing = MissingAttribute{load.report.rowsInFile, *missing};
-            continue;
+            load.report.missing = MissingAttribute{number, *missing};
+            break;
         }
         load.rows.append(std::move(row));
     }

@@ -5,10 +5,16 @@
 
 #include <QString>
 #include <QVector>
+#include <array>
 
 namespace zz {
 
 inline const QString kTranslateTableFileName = QStringLiteral("var.xml");
+
+// The attributes of a var.xml row, in the order of grid columns 1 to 7 and of the file.
+inline constexpr std::array<const char*, kTranslateFieldCount> kTranslateTableAttributes = {
+    "DATA_TYPE", "TCP_ADD_DEV", "TCP_ADDRESS", "RTU_ADD_DEV", "RTU_ADDRESS", "N_POINT", "MNEMONIC",
+};
 
 struct TranslateTableLoad {
     QVector<TranslateRow> rows; // at most 2000

@@ -1,8 +1,8 @@
 #include "core/update/JobFile.h"
 
+#include "core/common/Paths.h"
 #include "core/common/Xml.h"
 #include "core/device/DeviceConstants.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

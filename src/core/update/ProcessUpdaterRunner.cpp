@@ -1,8 +1,8 @@
 #include "core/update/ProcessUpdaterRunner.h"
 
+#include "core/common/Paths.h"
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
-#include "core/workspace/Workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -51,17 +51,15 @@ QVector<ConfigurationEntry> parGenFailures(const QString& configDir) {
     const QString path = joinPath(configDir, kParGenFileName);
     GeneralParameters values;
     QVector<ConfigurationEntry> entries;
-    if (QFileInfo::exists(path)) {
-        pugi::xml_document doc;
-        xml::load(doc, path);
-        values = parametersFromDocument(doc);
+    if (const std::optional<ParGenDocument> document = readParGenDocument(path)) {
+        values = parametersFromKeys(document->firstNode);
         // The image takes the element found by name; those are the values worth checking.
-        if (beginsWithoutItsElement(doc)) {
+        if (document->beginsWithoutItsElement) {
             entries.append({kParGenFileName,
                             QStringLiteral("root-not-first"),
                             {},
                             englishTexts()[added::CheckParGenRootNotFirst]});
-            values = parametersFromElement(xml::topLevelElement(doc, "General_Parameter"));
+            values = parametersFromKeys(document->byName);
         }
     }
     for (int index : failingChecks(values))

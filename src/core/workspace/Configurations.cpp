@@ -158,13 +158,4 @@ QString activeConfigurationFolderName(const UComon& state) {
     return state.ProjectDir.mid(state.ProjectsDir.size() + 1);
 }
 
-bool readTranslateTableFlag(const QString& parGenFile) {
-    if (!QFileInfo(parGenFile).isFile())
-        return false;
-    pugi::xml_document doc;
-    xml::load(doc, parGenFile);
-    const auto mode = xml::childText(xml::firstTopLevelNode(doc), "MODE");
-    return mode && wholeNumberOr(*mode, -1) == 1;
-}
-
 } // namespace zz

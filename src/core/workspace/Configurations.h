@@ -65,8 +65,4 @@ int Search_Open_Conf(const QStringList& names, const QString& name);
 // The active configuration's name as it stands in ProjectDir, empty when none is active.
 QString activeConfigurationFolderName(const UComon& state);
 
-// Reads MODE from the parameter file: true exactly when it reads as the whole number 1. A
-// missing file, root or MODE gives false; a file that is not well-formed throws XmlParseError.
-bool readTranslateTableFlag(const QString& parGenFile);
-
 } // namespace zz

@@ -22,8 +22,8 @@ QString flagText(bool flag) {
 
 } // namespace
 
-QString settingsFilePath(const UComon& state) {
-    return joinPath(state.AppDir, kSettingsFileName);
+QString settingsFilePath(const WorkspacePaths& paths) {
+    return joinPath(paths.AppDir, kSettingsFileName);
 }
 
 void setDefaultSettings(UComon& state) {
@@ -35,7 +35,7 @@ void setDefaultSettings(UComon& state) {
     state.EnableUpdateCheck = false;
 }
 
-void readSettings(UComon& state, const QString& path) {
+void readSettings(RememberedSettings& state, const QString& path) {
     pugi::xml_document doc;
     xml::load(doc, path);
     const pugi::xml_node root = xml::firstTopLevelNode(doc);

@@ -8,12 +8,12 @@ namespace zz {
 
 inline const QString kSettingsFileName = QStringLiteral("Zevazerazu.xml");
 
-QString settingsFilePath(const UComon& state);
+QString settingsFilePath(const WorkspacePaths& paths);
 
 // Reads Zevazerazu.xml into the remembered settings: each group and leaf on its own, a
 // missing one giving its default. Throws XmlParseError or FileError when the file cannot
 // be read; the settings then keep their defaults.
-void readSettings(UComon& state, const QString& path);
+void readSettings(RememberedSettings& settings, const QString& path);
 
 // Gives the remembered settings the values of a missing settings file.
 void setDefaultSettings(UComon& state);

@@ -1,6 +1,7 @@
 #include "core/workspace/Workspace.h"
 
 #include "core/common/Errors.h"
+#include "core/image/ImageComposer.h"
 #include "core/lang/AddedTexts.h"
 #include "core/workspace/SettingsFile.h"
 
@@ -23,18 +24,15 @@ bool isFolder(const QString& path) {
 
 } // namespace
 
-QString joinPath(const QString& folder, const QString& name) {
-    return folder + QDir::separator() + name;
+bool versionTimerWanted(const RememberedSettings& settings) {
+    return settings.EnableInternet && settings.EnableUpdateCheck;
 }
 
-bool versionTimerWanted(const UComon& state) {
-    return state.EnableInternet && state.EnableUpdateCheck;
-}
-
-void Set_Files(UComon& state) {
-    state.ParGenFile = joinPath(state.ProjectDir, QStringLiteral("ParGen.xml"));
-    state.TranslateTableFile = joinPath(state.ProjectDir, QStringLiteral("var.xml"));
-    state.EnableFunctionsFile = joinPath(state.ProjectDir, QStringLiteral("EnableFunctions.xml"));
+void Set_Files(ActiveConfiguration& active) {
+    const image::ImageSources files = image::sourcesOfConfiguration(active.ProjectDir);
+    active.ParGenFile = files.parGenFile;
+    active.TranslateTableFile = files.translateTableFile;
+    active.EnableFunctionsFile = files.enableFunctionsFile;
 }
 
 void activateConfiguration(UComon& state, const QString& name) {

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "core/common/Paths.h"
 #include "core/workspace/UComon.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace zz {
-
-// Joins two path parts with the platform's separator.
-QString joinPath(const QString& folder, const QString& name);
 
 // What the start-up could not do by itself; the program shows each problem to the user.
 struct StartupReport {
@@ -20,10 +18,10 @@ struct StartupReport {
 StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir);
 
 // True when the periodic version check is to run.
-bool versionTimerWanted(const UComon& state);
+bool versionTimerWanted(const RememberedSettings& settings);
 
 // Recomputes the three configuration file paths from ProjectDir.
-void Set_Files(UComon& state);
+void Set_Files(ActiveConfiguration& active);
 
 // Makes `name` the active configuration when its folder exists under PROJECTS, else leaves no
 // configuration active; LastProjectName takes `name` either way. Calls Set_Files.

@@ -2,10 +2,10 @@
 
 #include "core/common/Errors.h"
 #include "core/lang/AddedTexts.h"
-#include "core/tables/TableAnalysisInputs.h"
 #include "core/tables/TableEdits.h"
 #include "core/tables/TableMessages.h"
 #include "core/tables/TranslateTableModel.h"
+#include "core/workspace/TableAnalysisInputs.h"
 #include "gui/tables/DataTypeDelegate.h"
 #include "gui/tables/DialogTableLoading.h"
 #include "gui/tables/TableFindingsBar.h"

@@ -5,6 +5,7 @@
 #include "core/lang/AddedTexts.h"
 #include "core/options/MakerLinks.h"
 #include "core/options/VersionChecker.h"
+#include "core/params/ParGenFile.h"
 #include "core/workspace/ConfigurationReview.h"
 #include "core/workspace/Configurations.h"
 #include "core/workspace/SettingsFile.h"
@@ -386,7 +387,7 @@ void TFZevazerazueFirmWare::Update_Device(int TypeUpdate) {
     // The device must never be sent a stale image: when the bank file cannot be composed or
     // written, the update stops here.
     try {
-        composeAndWriteBankFile(m_state);
+        composeAndWriteBankFile(m_state.ProjectDir);
     } catch (const Error& e) {
         m_context.dialogs.showError(this, m_state.Texts[added::DeviceNotUpdated] + e.message());
         return;

@@ -3,8 +3,6 @@
 #include "core/common/Errors.h"
 #include "core/common/FileSet.h"
 #include "core/image/ImageComposer.h"
-#include "core/workspace/UComon.h"
-#include "core/workspace/Workspace.h"
 #include "support/ImageTestSupport.h"
 
 #include <QDir>
@@ -87,23 +85,16 @@ TEST(WriteBankFile, RefusesAnImageOfAnotherLength) {
     }
 }
 
-UComon stateFor(const test::ConfigFolder& folder) {
-    UComon state;
-    state.ProjectDir = folder.path();
-    Set_Files(state);
-    return state;
-}
-
 TEST(ComposeAndWriteBankFile, WritesTheImageOfTheActiveConfiguration) {
     const test::ConfigFolder folder;
     folder.writeParGen("<BAUD>3</BAUD>");
     folder.writeTranslateTable("<row N_POINT=\"2\"/>");
-    composeAndWriteBankFile(stateFor(folder));
+    composeAndWriteBankFile(folder.path());
     EXPECT_EQ(test::readFile(folder.bankFile()), folder.compose());
 }
 
 TEST(ComposeAndWriteBankFile, NoActiveConfigurationIsAnError) {
-    EXPECT_THROW(composeAndWriteBankFile(UComon{}), Error);
+    EXPECT_THROW(composeAndWriteBankFile(QString()), Error);
 }
 
 // A file that exists but cannot be used stops the update before anything is written.
@@ -128,7 +119,7 @@ TEST_P(ComposeBrokenFile, ThrowsNamingTheFileAndKeepsTheOldBankFile) {
     test::writeFile(path, c.content);
     test::writeFile(folder.bankFile(), "previous image");
     try {
-        composeAndWriteBankFile(stateFor(folder));
+        composeAndWriteBankFile(folder.path());
         FAIL() << "no error";
     } catch (const FileError& e) {
         EXPECT_EQ(QDir::toNativeSeparators(e.file()), QDir::toNativeSeparators(path));

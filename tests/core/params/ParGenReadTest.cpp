@@ -362,5 +362,38 @@ TEST_F(ParGenBrokenFileTest, AFolderInTheFilesPlaceIsNeitherReadNorReplaced) {
     EXPECT_FALSE(QFileInfo::exists(path() + QStringLiteral(".bad")));
 }
 
+struct ModeCase {
+    const char* file; // nullptr: no file
+    bool enabled;
+    friend void PrintTo(const ModeCase& c, std::ostream* os) { *os << (c.file ? c.file : "(no file)"); }
+};
+
+class TranslateTableFlagTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(TranslateTableFlagTest, IsSetExactlyForModeOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+    if (GetParam().file)
+        test::writeFile(path, GetParam().file);
+    EXPECT_EQ(readTranslateTableFlag(path), GetParam().enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TranslateTableFlagTest,
+    ::testing::Values(ModeCase{"<General_Parameter><MODE>1</MODE></General_Parameter>", true},
+                      ModeCase{"<AnyName><MODE> 1</MODE></AnyName>", true},
+                      ModeCase{"<G><MODE>$1</MODE></G>", true}, ModeCase{"<G><MODE>0</MODE></G>", false},
+                      ModeCase{"<G><MODE>2</MODE></G>", false}, ModeCase{"<G><MODE></MODE></G>", false},
+                      ModeCase{"<G><MODE>1 </MODE></G>", false},
+                      ModeCase{"<G><TCP_IP1>1</TCP_IP1></G>", false},
+                      ModeCase{"<!--c--><G><MODE>1</MODE></G>", false}, ModeCase{nullptr, false}));
+
+TEST(TranslateTableFlagErrorTest, NotWellFormedFileThrowsNamingIt) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ParGen.xml"));
+    test::writeFile(path, "<G><MODE>1</MODE>");
+    EXPECT_THROW(readTranslateTableFlag(path), XmlParseError);
+}
+
 } // namespace
 } // namespace zz

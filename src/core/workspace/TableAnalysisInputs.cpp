@@ -1,11 +1,10 @@
-#include "core/tables/TableAnalysisInputs.h"
+#include "core/workspace/TableAnalysisInputs.h"
 
 #include "core/common/Errors.h"
+#include "core/common/Paths.h"
 #include "core/params/GeneralParameters.h"
 #include "core/params/ParGenFile.h"
 #include "core/workspace/ConfigurationReview.h"
-#include "core/workspace/Configurations.h"
-#include "core/workspace/Workspace.h"
 
 #include <QFileInfo>
 
