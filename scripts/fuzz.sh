@@ -49,9 +49,14 @@ for target in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$target"
   stamp="$dir/artifacts/.started-$target"
   touch "$stamp"
-  # 64 KiB per input keeps the runs on what the readers must handle, well below the size
-  # of the deep-nesting inputs that are known to exhaust the stack.
-  if ! "$dir/bin/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  # Where size matters (CSV and XML files), inputs may grow to 4 MiB: past the 2000 rows of a
+  # table and far into what the readers bound; elsewhere 64 KiB covers every input there is.
+  case "$target" in
+    fuzz_csv_import|fuzz_var_file|fuzz_pargen_file|fuzz_enable_functions_file|fuzz_settings_file|\
+    fuzz_language_file|fuzz_xml_quick_check|fuzz_composer) max_len=$((4 * 1024 * 1024)) ;;
+    *) max_len=65536 ;;
+  esac
+  if ! "$dir/bin/$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -dict="tests/fuzz/$target.dict" -artifact_prefix="$dir/artifacts/$target-" \
         "$dir/corpus/$target" "tests/fuzz/corpus/$target"; then
     failed+=("$target")

@@ -265,6 +265,8 @@ qsizetype CsvRecordSplitter::ordinaryRun(QStringView text, qsizetype at, bool qu
 }
 
 void CsvRecordSplitter::endField() {
+    // A field grows by doubling; what a row keeps is its text, not that room.
+    m_field.squeeze();
     m_fields.append(std::move(m_field));
     m_field = QString();
     m_fieldStarted = false;
