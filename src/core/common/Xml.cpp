@@ -16,7 +16,6 @@ namespace zz::xml {
 
 namespace {
 
-constexpr int kMaxDepth = 256;
 constexpr int kMaxEntityExpansion = 4096;
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_pi |

@@ -7,6 +7,9 @@
 
 namespace zz::xml {
 
+// The deepest nesting of elements a reader accepts.
+inline constexpr int kMaxDepth = 256;
+
 // Loads `path`, keeping the declaration, processing instructions, the doctype and comments
 // as nodes, so that "the first top-level node" is exactly the first node of the file.
 // Throws FileError when the file cannot be read and XmlParseError when it is not well-formed

@@ -163,6 +163,26 @@ TEST_F(TranslateTableFileTest, MoreThan2000RowsLoadsTheFirst2000AndSaysSo) {
     EXPECT_EQ(exact.report.notice(texts), QString());
 }
 
+// Past the kept rows the file is only walked and counted, never built into a tree; the walk
+// must count what a parser counts and still find what is wrong anywhere in the file.
+TEST_F(TranslateTableFileTest, RowsPastTheTableAreCountedAsAParserCountsThem) {
+    QByteArray misleading = "<TCP_TO_RTU>\n<!-- <row/> -->" + row("1", "a &gt; b /&gt;") +
+                            "<row DATA_TYPE=\"3\" TCP_ADD_DEV=\"1\" TCP_ADDRESS=\"0\" RTU_ADD_DEV=\"1\" "
+                            "RTU_ADDRESS=\"0\" N_POINT=\"1\" MNEMONIC='q\"/>x'><inner><row/></inner></row>"
+                            "<![CDATA[<row/>]]><?pi <row/>?>\n";
+    for (int i = 3; i <= 2004; ++i)
+        misleading += row("3", QByteArray::number(i).constData()) + (i % 2 == 0 ? "<!---->" : "text");
+    const TranslateTableLoad result = load(misleading + "</TCP_TO_RTU><!--SW_VERSION = 1.002-->");
+    ASSERT_EQ(result.rows.size(), 2000);
+    EXPECT_EQ(result.rows[0].cell(ColMnemonic), QStringLiteral("a > b />"));
+    EXPECT_EQ(result.rows[1].cell(ColMnemonic), QStringLiteral("q\"/>x"));
+    EXPECT_EQ(result.rows[1999].cell(ColMnemonic), QStringLiteral("2000"));
+    EXPECT_EQ(result.report.rowsInFile, 2004);
+
+    EXPECT_THROW(load(rows(2003).replace("</TCP_TO_RTU>", "</TCP_TO_RT>")), XmlParseError);
+    EXPECT_THROW(load(rows(2003) + "<extra/>"), XmlParseError);
+}
+
 TEST_F(TranslateTableFileTest, MalformedFileIsAnXmlParseErrorNamingFileAndLine) {
     test::writeFile(path(), "<TCP_TO_RTU>\n<row DATA_TYPE=\"1\"\n</TCP_TO_RTU>");
     try {
