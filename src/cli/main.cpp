@@ -1,4 +1,5 @@
 #include "cli/CliOutput.h"
+#include "cli/CommandGuard.h"
 #include "cli/Commands.h"
 #include "core/workspace/UComon.h"
 
@@ -77,7 +78,7 @@ int main(int argc, char* argv[]) {
     }
     for (const Command& command : commands()) {
         if (name == QString::fromUtf8(command.name))
-            return command.run(args);
+            return zz::cli::runGuarded([&] { return command.run(args); });
     }
     zz::cli::printErr(QStringLiteral("zevazerazu-cli: unknown command '%1'; see --help").arg(name));
     return zz::cli::kExitError;

@@ -95,6 +95,8 @@ inline constexpr int DeleteRowsQuestion = 688; // %1 rows selected
 inline constexpr int InsertLosesRows = 689;    // %1 rows holding data that fall off, %2 rows inserted
 inline constexpr int FindingsCount = 690;      // %1 findings that mark cells of the translate table
 inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
+// 692-699: the program as a whole
+inline constexpr int ActionStoppedByError = 692; // %1 what the error said
 
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
