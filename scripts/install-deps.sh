@@ -11,6 +11,8 @@ packages+=(clang libfuzzer-14-dev)
 packages+=(libqt6svg6)
 # The screenshots (scripts/screenshots.sh): DejaVu Sans, which "Verdana" and sans-serif resolve to.
 packages+=(fonts-dejavu-core)
+# The formatting check, and a compiler cache that makes rebuilds of other checkouts cheap.
+packages+=(clang-format ccache)
 
 missing=()
 for p in "${packages[@]}"; do
