@@ -1,10 +1,9 @@
 // mbpoll, a Modbus TCP client others wrote, reads and writes through the engine; every value it
 // reads must be the simulated slaves' pattern at the RTU point the table maps it to.
 #include "EngineTestSupport.h"
+#include "MbpollRunner.h"
 #include "gateway/SimulatedPattern.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -17,59 +16,6 @@ constexpr int kCoil = zz::image::kCoilStatus;
 constexpr int kInput = zz::image::kInputStatus;
 constexpr int kHolding = zz::image::kHoldingRegister;
 constexpr int kInputRegister = zz::image::kInputRegister;
-
-// mbpoll's -t for each data type; registers in hexadecimal so no value reads as negative.
-QString mbpollType(int dataType) {
-    switch (dataType) {
-    case kCoil:
-        return QStringLiteral("0");
-    case kInput:
-        return QStringLiteral("1");
-    case kInputRegister:
-        return QStringLiteral("3:hex");
-    default:
-        return QStringLiteral("4:hex");
-    }
-}
-
-struct MbpollResult {
-    int exitCode = -1;
-    std::map<int, int> values; // reference -> value
-    QString output;
-};
-
-// Runs mbpoll once (-1) with protocol addresses (-0) against the engine on loopback.
-MbpollResult mbpoll(quint16 port, int unit, int dataType, int first, int count,
-                    const QStringList& writes = {}) {
-    MbpollResult result;
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("mbpoll"));
-    if (program.isEmpty()) {
-        ADD_FAILURE() << "mbpoll is not installed (scripts/install-deps.sh installs it)";
-        return result;
-    }
-    QStringList args{QStringLiteral("-m"),  QStringLiteral("tcp"), QStringLiteral("-a"),
-                     QString::number(unit), QStringLiteral("-r"),  QString::number(first),
-                     QStringLiteral("-t"),  mbpollType(dataType),  QStringLiteral("-0"),
-                     QStringLiteral("-1"),  QStringLiteral("-p"),  QString::number(port),
-                     QStringLiteral("-o"),  QStringLiteral("1")};
-    if (writes.isEmpty())
-        args << QStringLiteral("-c") << QString::number(count);
-    args << QStringLiteral("127.0.0.1") << writes;
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    const bool finished = runEventsUntil([&] { return process.state() == QProcess::NotRunning; }, 10s);
-    EXPECT_TRUE(finished) << "mbpoll did not finish";
-    result.output = QString::fromUtf8(process.readAll());
-    result.exitCode = finished ? process.exitCode() : -1;
-    static const QRegularExpression line(QStringLiteral(R"(^\[(\d+)\]:\s+(0x[0-9A-Fa-f]+|\d+)\s*$)"),
-                                         QRegularExpression::MultilineOption);
-    for (auto it = line.globalMatch(result.output); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        result.values[m.captured(1).toInt()] = m.captured(2).toInt(nullptr, 0);
-    }
-    return result;
-}
 
 int patternValue(int dataType, int slave, int address) {
     return dataType == kCoil || dataType == kInput ? int{simulatedBit(dataType, slave, address)}
@@ -109,7 +55,8 @@ TEST_F(Mbpoll, NatModeReadsEachDataTypeAtTheMappedPoints) {
         // The whole block in parts of at most 125, as a client must.
         for (int offset = 0; offset < row.points; offset += 125) {
             const int count = std::min(125, row.points - offset);
-            const MbpollResult read = mbpoll(gateway.port(), 1, row.dataType, row.tcpAddress + offset, count);
+            const MbpollResult read =
+                runMbpoll(gateway.port(), 1, row.dataType, row.tcpAddress + offset, count);
             ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
             ASSERT_EQ(read.values.size(), static_cast<size_t>(count)) << read.output.toStdString();
             for (int i = 0; i < count; ++i)
@@ -123,23 +70,24 @@ TEST_F(Mbpoll, NatModeReadsEachDataTypeAtTheMappedPoints) {
 TEST_F(Mbpoll, NatModeWritesReachTheMappedPoints) {
     EngineUnderTest gateway(natImage());
     // One value: functions 5 and 6; several: 15 and 16.
-    ASSERT_EQ(mbpoll(gateway.port(), 1, kHolding, 12, 1, {QStringLiteral("4660")}).exitCode, 0);
+    ASSERT_EQ(runMbpoll(gateway.port(), 1, kHolding, 12, 1, {QStringLiteral("4660")}).exitCode, 0);
     EXPECT_EQ(gateway.slaves().registerValue(kHolding, 6, 402), 4660);
-    ASSERT_EQ(mbpoll(gateway.port(), 1, kHolding, 15, 2, {QStringLiteral("7"), QStringLiteral("8")}).exitCode,
-              0);
+    ASSERT_EQ(
+        runMbpoll(gateway.port(), 1, kHolding, 15, 2, {QStringLiteral("7"), QStringLiteral("8")}).exitCode,
+        0);
     EXPECT_EQ(gateway.slaves().registerValue(kHolding, 6, 405), 7);
     EXPECT_EQ(gateway.slaves().registerValue(kHolding, 6, 406), 8);
     const bool before = gateway.slaves().bitValue(kCoil, 5, 103);
-    ASSERT_EQ(
-        mbpoll(gateway.port(), 1, kCoil, 3, 1, {before ? QStringLiteral("0") : QStringLiteral("1")}).exitCode,
-        0);
+    ASSERT_EQ(runMbpoll(gateway.port(), 1, kCoil, 3, 1, {before ? QStringLiteral("0") : QStringLiteral("1")})
+                  .exitCode,
+              0);
     EXPECT_EQ(gateway.slaves().bitValue(kCoil, 5, 103), !before);
-    ASSERT_EQ(mbpoll(gateway.port(), 1, kCoil, 17, 3, {"1", "0", "1"}).exitCode, 0);
+    ASSERT_EQ(runMbpoll(gateway.port(), 1, kCoil, 17, 3, {"1", "0", "1"}).exitCode, 0);
     EXPECT_TRUE(gateway.slaves().bitValue(kCoil, 5, 117));
     EXPECT_FALSE(gateway.slaves().bitValue(kCoil, 5, 118));
     EXPECT_TRUE(gateway.slaves().bitValue(kCoil, 5, 119));
     // And mbpoll reads back what it wrote.
-    const MbpollResult read = mbpoll(gateway.port(), 1, kHolding, 12, 1);
+    const MbpollResult read = runMbpoll(gateway.port(), 1, kHolding, 12, 1);
     EXPECT_EQ(read.values.at(12), 4660);
     // Functions 5, 6, 15, 16 went through the table.
     std::set<int> functions;
@@ -150,10 +98,10 @@ TEST_F(Mbpoll, NatModeWritesReachTheMappedPoints) {
 
 TEST_F(Mbpoll, NatModeRefusalsReachTheClient) {
     EngineUnderTest gateway(natImage());
-    const MbpollResult pastTheEnd = mbpoll(gateway.port(), 1, kHolding, 18, 1);
+    const MbpollResult pastTheEnd = runMbpoll(gateway.port(), 1, kHolding, 18, 1);
     EXPECT_NE(pastTheEnd.exitCode, 0);
     EXPECT_TRUE(pastTheEnd.output.contains("Illegal data address")) << pastTheEnd.output.toStdString();
-    const MbpollResult unknownUnit = mbpoll(gateway.port(), 9, kHolding, 10, 1);
+    const MbpollResult unknownUnit = runMbpoll(gateway.port(), 9, kHolding, 10, 1);
     EXPECT_NE(unknownUnit.exitCode, 0);
     EXPECT_TRUE(unknownUnit.output.contains("Gateway path unavailable")) << unknownUnit.output.toStdString();
 }
@@ -161,14 +109,14 @@ TEST_F(Mbpoll, NatModeRefusalsReachTheClient) {
 TEST_F(Mbpoll, RoutingModeUnitIsTheSlave) {
     EngineUnderTest gateway{TestImage()};
     for (const int dataType : {kCoil, kInput, kInputRegister, kHolding}) {
-        const MbpollResult read = mbpoll(gateway.port(), 33, dataType, 5000, 10);
+        const MbpollResult read = runMbpoll(gateway.port(), 33, dataType, 5000, 10);
         ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
         ASSERT_EQ(read.values.size(), 10U);
         for (int i = 0; i < 10; ++i)
             EXPECT_EQ(read.values.at(5000 + i), patternValue(dataType, 33, 5000 + i)) << dataType;
     }
-    ASSERT_EQ(mbpoll(gateway.port(), 34, kHolding, 9, 2, {"11", "12"}).exitCode, 0);
+    ASSERT_EQ(runMbpoll(gateway.port(), 34, kHolding, 9, 2, {"11", "12"}).exitCode, 0);
     EXPECT_EQ(gateway.slaves().registerValue(kHolding, 34, 10), 12);
-    ASSERT_EQ(mbpoll(gateway.port(), 34, kCoil, 9, 1, {"1"}).exitCode, 0);
+    ASSERT_EQ(runMbpoll(gateway.port(), 34, kCoil, 9, 1, {"1"}).exitCode, 0);
     EXPECT_TRUE(gateway.slaves().bitValue(kCoil, 34, 9));
 }
