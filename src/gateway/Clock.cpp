@@ -1,5 +1,13 @@
 #include "gateway/Clock.h"
 
+#include <QSocketNotifier>
+
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <time.h>
+#include <unistd.h>
+#endif
+
 namespace zz::gateway {
 
 namespace {
@@ -55,15 +63,56 @@ SystemClock::SystemClock(QObject* parent)
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SystemClock::fireDue);
+#ifdef Q_OS_LINUX
+    m_timerFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timerFd >= 0) {
+        m_timerNotifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
+        connect(m_timerNotifier, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const ssize_t n = ::read(m_timerFd, &expirations, sizeof expirations);
+            fireDue();
+        });
+    }
+#endif
+}
+
+SystemClock::~SystemClock() {
+#ifdef Q_OS_LINUX
+    if (m_timerFd >= 0) {
+        delete m_timerNotifier;
+        ::close(m_timerFd);
+    }
+#endif
 }
 
 std::int64_t SystemClock::nowUs() const {
+#ifdef Q_OS_LINUX
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t{now.tv_sec} * 1'000'000 + now.tv_nsec / 1000;
+#else
     return m_elapsed.nsecsElapsed() / 1000;
+#endif
 }
 
 void SystemClock::rearm() {
     std::int64_t due = 0;
-    if (!nextDue(&due)) {
+    const bool pending = nextDue(&due);
+#ifdef Q_OS_LINUX
+    if (m_timerFd >= 0) {
+        // Absolute on the same clock as nowUs(); a due time already past fires at once. Zero
+        // disarms, so the earliest possible time stands for "now".
+        itimerspec spec{};
+        if (pending) {
+            const std::int64_t at = std::max<std::int64_t>(due, 1);
+            spec.it_value.tv_sec = static_cast<time_t>(at / 1'000'000);
+            spec.it_value.tv_nsec = static_cast<long>((at % 1'000'000) * 1000);
+        }
+        ::timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME, &spec, nullptr);
+        return;
+    }
+#endif
+    if (!pending) {
         m_timer.stop();
         return;
     }

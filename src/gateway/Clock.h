@@ -9,6 +9,8 @@
 #include <map>
 #include <unordered_map>
 
+class QSocketNotifier;
+
 namespace zz::gateway {
 
 // Time and timers for the engine, in microseconds: the system clock in use, a clock that a test
@@ -50,12 +52,14 @@ private:
     TimerId m_nextId = 1;
 };
 
-// The monotonic system clock. Qt's timers count whole milliseconds; the last millisecond before
-// a due time is waited out with zero-time timers, so a simulated wire keeps its microseconds.
+// The monotonic system clock. Qt's timers count whole milliseconds, too coarse for a simulated
+// wire: on Linux a timerfd wakes the event loop to the microsecond; elsewhere the last
+// millisecond before a due time is waited out with zero-time timers.
 class SystemClock : public Clock {
     Q_OBJECT
 public:
     explicit SystemClock(QObject* parent = nullptr);
+    ~SystemClock() override;
     std::int64_t nowUs() const override;
 
 protected:
@@ -64,6 +68,8 @@ protected:
 private:
     QElapsedTimer m_elapsed;
     QTimer m_timer;
+    int m_timerFd = -1;
+    QSocketNotifier* m_timerNotifier = nullptr;
 };
 
 // A clock that stands still until a test moves it. Timers that are due fire from the event loop.

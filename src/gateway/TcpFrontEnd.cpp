@@ -55,6 +55,7 @@ TcpFrontEnd::TcpFrontEnd(Clock* clock, ConnectionIds* ids, TcpFrontEndOptions op
     , m_onClosed(std::move(onClosed)) {
     // Pending connections are taken at once; the limit is ours, not the listen backlog's.
     m_server.setMaxPendingConnections(1024);
+    m_server.setListenBacklogSize(1024);
     connect(&m_server, &QTcpServer::newConnection, this, &TcpFrontEnd::onNewConnection);
 }
 
@@ -191,6 +192,8 @@ void TcpFrontEnd::flushAnswers(Connection& c) {
     }
     if (!sent)
         return;
+    // Out now, not on the next pass of the event loop: each pass polls every connection.
+    c.socket->flush();
     c.lastActivityUs = m_clock->nowUs();
     if (wasFull)
         readFrom(c.id);
