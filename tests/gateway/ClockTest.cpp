@@ -1,4 +1,5 @@
 #include "gateway/Clock.h"
+
 #include "support/EventWait.h"
 
 #include <gtest/gtest.h>
