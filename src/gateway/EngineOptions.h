@@ -23,6 +23,9 @@ struct EngineOptions {
     std::int64_t idleTimeoutMs = 60'000;
     std::int64_t incompleteFrameMs = 5'000;
     int maxInFlightPerConnection = 16;
+    // Qt's sockets for the connections even where one epoll set could carry them all (Linux):
+    // the portable path, for tests.
+    bool portableSockets = false;
 
     // The queue before the bus and the bus itself.
     int maxQueued = 64;

@@ -248,6 +248,7 @@ struct GatewayEngine::Private {
             onRequest(sink, std::move(request));
         };
         TcpFrontEndOptions tcpOptions;
+        tcpOptions.portableSockets = options.portableSockets;
         tcpOptions.maxConnections = std::max(1, options.maxConnections);
         tcpOptions.idleTimeoutUs = options.idleTimeoutMs * 1000;
         tcpOptions.incompleteFrameUs = options.incompleteFrameMs * 1000;

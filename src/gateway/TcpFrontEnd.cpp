@@ -1,27 +1,35 @@
 #include "gateway/TcpFrontEnd.h"
 
+#include "gateway/ConnectionIo.h"
+#include "gateway/EpollConnections.h"
 #include "gateway/ModbusFrames.h"
 
+#include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <algorithm>
 
 namespace zz::gateway {
 
 namespace {
 
-// How much is taken from a socket at a time.
+// How much is taken from a connection at a time.
 constexpr qint64 kReadChunk = 4096;
 
-QString peerText(const QTcpSocket& socket) {
-    QHostAddress address = socket.peerAddress();
-    bool isIpv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIpv4);
-    if (isIpv4)
-        address = QHostAddress(ipv4);
-    return QStringLiteral("%1:%2").arg(address.toString()).arg(socket.peerPort());
-}
-
 } // namespace
+
+// Hands each accepted descriptor over instead of making a QTcpSocket of it.
+class TcpFrontEnd::Server : public QTcpServer {
+public:
+    explicit Server(std::function<void(qintptr)> onIncoming)
+        : m_onIncoming(std::move(onIncoming)) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { m_onIncoming(descriptor); }
+
+private:
+    std::function<void(qintptr)> m_onIncoming;
+};
 
 struct TcpFrontEnd::Connection {
     struct Answer {
@@ -34,13 +42,13 @@ struct TcpFrontEnd::Connection {
     };
 
     std::uint64_t id = 0;
-    QTcpSocket* socket = nullptr;
+    std::unique_ptr<ConnectionIo> io;
     QString peer;
     QByteArray buffer;
     std::deque<Answer> answers; // in the order the requests came
     std::uint64_t nextSlot = 1;
     std::int64_t lastActivityUs = 0;
-    std::int64_t partialSinceUs = -1; // when the first byte of an incomplete frame came
+    std::int64_t partialSinceUs = -1; // when an incomplete frame was first seen
     bool reading = false;
     bool readAgain = false;
 };
@@ -52,11 +60,17 @@ TcpFrontEnd::TcpFrontEnd(Clock* clock, ConnectionIds* ids, TcpFrontEndOptions op
     , m_ids(ids)
     , m_options(options)
     , m_onRequest(std::move(onRequest))
-    , m_onClosed(std::move(onClosed)) {
-    // Pending connections are taken at once; the limit is ours, not the listen backlog's.
-    m_server.setMaxPendingConnections(1024);
-    m_server.setListenBacklogSize(1024);
-    connect(&m_server, &QTcpServer::newConnection, this, &TcpFrontEnd::onNewConnection);
+    , m_onClosed(std::move(onClosed))
+    , m_server(std::make_unique<Server>([this](qintptr descriptor) { onIncoming(descriptor); })) {
+    // The limit is ours, not the listen backlog's.
+    m_server->setListenBacklogSize(1024);
+    if (!m_options.portableSockets) {
+        m_epoll = new EpollConnections(this);
+        if (!m_epoll->isValid()) {
+            delete m_epoll;
+            m_epoll = nullptr;
+        }
+    }
 }
 
 TcpFrontEnd::~TcpFrontEnd() {
@@ -65,19 +79,27 @@ TcpFrontEnd::~TcpFrontEnd() {
 
 bool TcpFrontEnd::listen(const QHostAddress& address, quint16 port, QAbstractSocket::SocketError* error,
                          QString* errorText) {
-    if (!m_server.listen(address, port)) {
-        *error = m_server.serverError();
-        *errorText = m_server.errorString();
+    if (!m_server->listen(address, port)) {
+        *error = m_server->serverError();
+        *errorText = m_server->errorString();
         return false;
     }
     scheduleSweep();
     return true;
 }
 
+QHostAddress TcpFrontEnd::address() const {
+    return m_server->serverAddress();
+}
+
+quint16 TcpFrontEnd::port() const {
+    return m_server->serverPort();
+}
+
 void TcpFrontEnd::close() {
     m_clock->cancel(m_sweepTimer);
     m_sweepTimer = 0;
-    m_server.close();
+    m_server->close();
     std::vector<std::uint64_t> ids;
     for (const auto& [id, connection] : m_connections)
         ids.push_back(id);
@@ -90,30 +112,38 @@ TcpFrontEnd::Connection* TcpFrontEnd::find(std::uint64_t id) {
     return found == m_connections.end() ? nullptr : found->second.get();
 }
 
-void TcpFrontEnd::onNewConnection() {
-    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-        if (connectionCount() >= m_options.maxConnections) {
-            const auto idlest = std::min_element(
-                m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
-                    return a.second->lastActivityUs < b.second->lastActivityUs;
-                });
-            if (idlest != m_connections.end())
-                closeConnection(idlest->first);
-        }
-        auto connection = std::make_unique<Connection>();
-        connection->id = m_ids->take();
-        connection->socket = socket;
-        connection->peer = peerText(*socket);
-        connection->lastActivityUs = m_clock->nowUs();
-        // Qt stops reading from the system once this much waits unread: TCP then slows the client.
-        socket->setReadBufferSize(kReadChunk);
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        const std::uint64_t id = connection->id;
-        connect(socket, &QTcpSocket::readyRead, this, [this, id] { readFrom(id); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, id] { closeConnection(id); });
-        m_connections.emplace(id, std::move(connection));
-        readFrom(id);
+void TcpFrontEnd::onIncoming(qintptr descriptor) {
+    if (m_epoll) {
+        if (std::unique_ptr<ConnectionIo> io = m_epoll->adopt(descriptor))
+            addConnection(std::move(io));
+        return;
     }
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    addConnection(qtSocketIo(socket));
+}
+
+void TcpFrontEnd::addConnection(std::unique_ptr<ConnectionIo> io) {
+    if (connectionCount() >= m_options.maxConnections) {
+        const auto idlest =
+            std::min_element(m_connections.begin(), m_connections.end(), [](const auto& a, const auto& b) {
+                return a.second->lastActivityUs < b.second->lastActivityUs;
+            });
+        if (idlest != m_connections.end())
+            closeConnection(idlest->first);
+    }
+    auto connection = std::make_unique<Connection>();
+    connection->id = m_ids->take();
+    connection->peer = io->peer();
+    connection->lastActivityUs = m_clock->nowUs();
+    const std::uint64_t id = connection->id;
+    io->setHandlers([this, id] { readFrom(id); }, [this, id] { closeConnection(id); });
+    connection->io = std::move(io);
+    m_connections.emplace(id, std::move(connection));
+    readFrom(id);
 }
 
 void TcpFrontEnd::readFrom(std::uint64_t id) {
@@ -128,6 +158,8 @@ void TcpFrontEnd::readFrom(std::uint64_t id) {
     c->reading = true;
     do {
         c->readAgain = false;
+        const bool full = static_cast<int>(c->answers.size()) >= m_options.maxInFlight;
+        c->io->setReading(!full);
         while (static_cast<int>(c->answers.size()) < m_options.maxInFlight) {
             const TcpFrameScan scan = scanTcpFrame(c->buffer);
             if (scan.state == TcpFrameState::BadProtocolId || scan.state == TcpFrameState::BadLength) {
@@ -135,9 +167,14 @@ void TcpFrontEnd::readFrom(std::uint64_t id) {
                 return;
             }
             if (scan.state == TcpFrameState::Incomplete) {
-                if (c->socket->bytesAvailable() > 0) {
-                    c->buffer.append(c->socket->read(kReadChunk));
+                const QByteArray more = c->io->read(kReadChunk);
+                if (!more.isEmpty()) {
+                    c->buffer.append(more);
                     continue;
+                }
+                if (c->io->atEnd()) {
+                    closeConnection(id);
+                    return;
                 }
                 if (!c->buffer.isEmpty() && c->partialSinceUs < 0)
                     c->partialSinceUs = m_clock->nowUs();
@@ -161,6 +198,8 @@ void TcpFrontEnd::readFrom(std::uint64_t id) {
             if (!c)
                 return;
         }
+        // Past its share of requests in flight, the connection is not read until answers go out.
+        c->io->setReading(static_cast<int>(c->answers.size()) < m_options.maxInFlight);
     } while (c->readAgain);
     c->reading = false;
 }
@@ -182,20 +221,17 @@ void TcpFrontEnd::reply(std::uint64_t connection, std::uint64_t slot, const QByt
 
 void TcpFrontEnd::flushAnswers(Connection& c) {
     const bool wasFull = static_cast<int>(c.answers.size()) >= m_options.maxInFlight;
-    bool sent = false;
+    QByteArray out;
     while (!c.answers.empty() && c.answers.front().ready) {
         const Connection::Answer& answer = c.answers.front();
         if (!answer.none)
-            c.socket->write(encodeTcpFrame(answer.transactionId, answer.unitId, answer.pdu));
+            out += encodeTcpFrame(answer.transactionId, answer.unitId, answer.pdu);
         c.answers.pop_front();
-        sent = true;
     }
-    if (!sent)
-        return;
-    // Out now, not on the next pass of the event loop: each pass polls every connection.
-    c.socket->flush();
+    if (!out.isEmpty())
+        c.io->write(out);
     c.lastActivityUs = m_clock->nowUs();
-    if (wasFull)
+    if (wasFull && static_cast<int>(c.answers.size()) < m_options.maxInFlight)
         readFrom(c.id);
 }
 
@@ -203,12 +239,12 @@ void TcpFrontEnd::closeConnection(std::uint64_t id) {
     const auto found = m_connections.find(id);
     if (found == m_connections.end())
         return;
-    std::unique_ptr<Connection> connection = std::move(found->second);
+    // A handler of its own may be what called this: it stops now and goes once the event loop is back.
+    found->second->io->stop();
+    m_closed.push_back(std::move(found->second));
     m_connections.erase(found);
-    QTcpSocket* socket = connection->socket;
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
+    if (m_closed.size() == 1)
+        QTimer::singleShot(0, this, [this] { m_closed.clear(); });
     if (m_onClosed)
         m_onClosed(id);
 }

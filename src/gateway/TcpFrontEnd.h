@@ -6,17 +6,20 @@
 #include <QAbstractSocket>
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
-
-class QTcpSocket;
+#include <vector>
 
 namespace zz::gateway {
 
+class ConnectionIo;
+class EpollConnections;
+
 struct TcpFrontEndOptions {
+    // Qt's sockets even where one epoll set could carry every connection (so tests reach both).
+    bool portableSockets = false;
     int maxConnections = 32;
     std::int64_t idleTimeoutUs = 60'000'000;
     std::int64_t incompleteFrameUs = 5'000'000; // a frame must be whole this long after its first byte
@@ -41,8 +44,8 @@ public:
     // False, with the socket's error and its text, when the address cannot be bound.
     bool listen(const QHostAddress& address, quint16 port, QAbstractSocket::SocketError* error,
                 QString* errorText);
-    QHostAddress address() const { return m_server.serverAddress(); }
-    quint16 port() const { return m_server.serverPort(); }
+    QHostAddress address() const;
+    quint16 port() const;
     void close();
 
     int connectionCount() const { return static_cast<int>(m_connections.size()); }
@@ -51,8 +54,10 @@ public:
 
 private:
     struct Connection;
+    class Server;
 
-    void onNewConnection();
+    void onIncoming(qintptr descriptor);
+    void addConnection(std::unique_ptr<ConnectionIo> io);
     void readFrom(std::uint64_t id);
     void flushAnswers(Connection& connection);
     void closeConnection(std::uint64_t id);
@@ -65,8 +70,10 @@ private:
     TcpFrontEndOptions m_options;
     RequestHandler m_onRequest;
     ClosedHandler m_onClosed;
-    QTcpServer m_server;
+    std::unique_ptr<Server> m_server;
+    EpollConnections* m_epoll = nullptr;
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<Connection>> m_closed; // closed, deleted from the event loop
     Clock::TimerId m_sweepTimer = 0;
 };
 

@@ -31,10 +31,20 @@ std::vector<int> pattern(int slave, int first, int count) {
     return values;
 }
 
+// Every case runs over both transports of the connections: one epoll set (Linux) and Qt's sockets.
+class EngineTcp : public testing::TestWithParam<bool> {
+protected:
+    EngineOptions transportOptions() const {
+        EngineOptions options = fastOptions();
+        options.portableSockets = GetParam();
+        return options;
+    }
+};
+
 } // namespace
 
-TEST(EngineTcp, NatWriteAnswersEchoTheTcpAddressAndReachTheMappedPoints) {
-    EngineUnderTest gateway(natImage());
+TEST_P(EngineTcp, NatWriteAnswersEchoTheTcpAddressAndReachTheMappedPoints) {
+    EngineUnderTest gateway(natImage(), transportOptions());
     RawClient client;
     ASSERT_TRUE(client.connectTo(gateway.port()));
 
@@ -58,8 +68,8 @@ TEST(EngineTcp, NatWriteAnswersEchoTheTcpAddressAndReachTheMappedPoints) {
     EXPECT_TRUE(gateway.slaves().bitValue(kCoil, 5, 45));
 }
 
-TEST(EngineTcp, RowOf127RegistersIsReadInPartsOfAtMost125) {
-    EngineUnderTest gateway(natImage());
+TEST_P(EngineTcp, RowOf127RegistersIsReadInPartsOfAtMost125) {
+    EngineUnderTest gateway(natImage(), transportOptions());
     RawClient client;
     ASSERT_TRUE(client.connectTo(gateway.port()));
     EXPECT_EQ(registersOf(client.ask(3, readPdu(3, 0, 125))), pattern(7, 300, 125));
@@ -68,8 +78,8 @@ TEST(EngineTcp, RowOf127RegistersIsReadInPartsOfAtMost125) {
     EXPECT_EQ(client.ask(3, readPdu(3, 126, 2)), exceptionAnswer(3, 2));
 }
 
-TEST(EngineTcp, SilentSlaveGets0x0BWhileAnotherSlaveKeepsAnswering) {
-    EngineUnderTest gateway(natImage());
+TEST_P(EngineTcp, SilentSlaveGets0x0BWhileAnotherSlaveKeepsAnswering) {
+    EngineUnderTest gateway(natImage(), transportOptions());
     gateway.slaves().plantFault(5, {FaultKind::Silent, 0});
     RawClient silent;
     RawClient other;
@@ -87,8 +97,8 @@ TEST(EngineTcp, SilentSlaveGets0x0BWhileAnotherSlaveKeepsAnswering) {
     EXPECT_EQ(gateway.engine.statistics().slaves().at(6).answers, 2U);
 }
 
-TEST(EngineTcp, WithoutTheFlagASilentSlaveLeavesTheClientWithoutAnswer) {
-    EngineUnderTest gateway(natImage().noExceptionOnTimeout());
+TEST_P(EngineTcp, WithoutTheFlagASilentSlaveLeavesTheClientWithoutAnswer) {
+    EngineUnderTest gateway(natImage().noExceptionOnTimeout(), transportOptions());
     gateway.slaves().plantFault(5, {FaultKind::Silent, 0});
     RawClient client;
     ASSERT_TRUE(client.connectTo(gateway.port()));
@@ -100,8 +110,8 @@ TEST(EngineTcp, WithoutTheFlagASilentSlaveLeavesTheClientWithoutAnswer) {
     EXPECT_FALSE(gateway.records.front().replied);
 }
 
-TEST(EngineTcp, BadCrcAndSlaveExceptionsReachTheClient) {
-    EngineUnderTest gateway(natImage());
+TEST_P(EngineTcp, BadCrcAndSlaveExceptionsReachTheClient) {
+    EngineUnderTest gateway(natImage(), transportOptions());
     gateway.slaves().plantFault(5, {FaultKind::BadCrc, 0});
     gateway.slaves().plantFault(6, {FaultKind::Exception, 4});
     RawClient client;
@@ -117,9 +127,9 @@ TEST(EngineTcp, BadCrcAndSlaveExceptionsReachTheClient) {
     EXPECT_EQ(gateway.engine.statistics().slaves().at(6).exceptions, 1U);
 }
 
-TEST(EngineTcp, FullQueueAnswers0x06AtOnce) {
+TEST_P(EngineTcp, FullQueueAnswers0x06AtOnce) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     options.maxQueued = 2;
     EngineUnderTest gateway(natImage(), options);
@@ -142,9 +152,9 @@ TEST(EngineTcp, FullQueueAnswers0x06AtOnce) {
     EXPECT_EQ(registersOf(clients[2]->receiveFrame()->mid(kMbapHeaderSize)), pattern(6, 1, 1));
 }
 
-TEST(EngineTcp, PipelinedRequestsAreAnsweredInOrderAndReadingStopsPastSixteen) {
+TEST_P(EngineTcp, PipelinedRequestsAreAnsweredInOrderAndReadingStopsPastSixteen) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     EngineUnderTest gateway(natImage(), options);
     gateway.slaves().plantFault(5, {FaultKind::Silent, 0});
@@ -170,9 +180,9 @@ TEST(EngineTcp, PipelinedRequestsAreAnsweredInOrderAndReadingStopsPastSixteen) {
     EXPECT_EQ(gateway.records.size(), 20U);
 }
 
-TEST(EngineTcp, AClosedConnectionsQueuedRequestsNeverReachTheBus) {
+TEST_P(EngineTcp, AClosedConnectionsQueuedRequestsNeverReachTheBus) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     EngineUnderTest gateway(natImage(), options);
     gateway.slaves().plantFault(5, {FaultKind::Silent, 0});
@@ -218,9 +228,9 @@ INSTANTIATE_TEST_SUITE_P(EngineTcp, BrokenFrames,
                                          BrokenFrameCase{"Length255", "0001000000ff02"}),
                          [](const testing::TestParamInfo<BrokenFrameCase>& info) { return info.param.name; });
 
-TEST(EngineTcp, FrameNotWholeWithinFiveSecondsClosesThatConnectionOnly) {
+TEST_P(EngineTcp, FrameNotWholeWithinFiveSecondsClosesThatConnectionOnly) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     EngineUnderTest gateway(natImage(), options);
     RawClient slow;
@@ -236,9 +246,9 @@ TEST(EngineTcp, FrameNotWholeWithinFiveSecondsClosesThatConnectionOnly) {
     EXPECT_EQ(registersOf(good.ask(2, readPdu(3, 0, 1))), pattern(6, 0, 1));
 }
 
-TEST(EngineTcp, IdleConnectionIsClosedAfterItsTimeOut) {
+TEST_P(EngineTcp, IdleConnectionIsClosedAfterItsTimeOut) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     EngineUnderTest gateway(natImage(), options);
     RawClient client;
@@ -250,9 +260,9 @@ TEST(EngineTcp, IdleConnectionIsClosedAfterItsTimeOut) {
     EXPECT_TRUE(client.closedByPeer());
 }
 
-TEST(EngineTcp, WhenEveryConnectionIsTakenTheIdlestMakesRoom) {
+TEST_P(EngineTcp, WhenEveryConnectionIsTakenTheIdlestMakesRoom) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     options.maxConnections = 2;
     EngineUnderTest gateway(natImage(), options);
@@ -272,9 +282,9 @@ TEST(EngineTcp, WhenEveryConnectionIsTakenTheIdlestMakesRoom) {
     EXPECT_EQ(gateway.engine.connectionCount(), 2);
 }
 
-TEST(EngineTcp, BroadcastIsNotAnsweredAndTheNextRequestWaitsTheTurnaround) {
+TEST_P(EngineTcp, BroadcastIsNotAnsweredAndTheNextRequestWaitsTheTurnaround) {
     ManualClock clock;
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.clock = &clock;
     EngineUnderTest gateway(TestImage(), options); // Routing mode
     RawClient client;
@@ -294,8 +304,8 @@ TEST(EngineTcp, BroadcastIsNotAnsweredAndTheNextRequestWaitsTheTurnaround) {
     EXPECT_EQ(gateway.engine.statistics().broadcasts(), 1U);
 }
 
-TEST(EngineTcp, BroadcastEchoedWhenAskedTo) {
-    EngineOptions options = fastOptions();
+TEST_P(EngineTcp, BroadcastEchoedWhenAskedTo) {
+    EngineOptions options = transportOptions();
     options.replyBroadcast = true;
     options.broadcastTurnaroundMs = 0;
     EngineUnderTest gateway(TestImage(), options);
@@ -305,8 +315,8 @@ TEST(EngineTcp, BroadcastEchoedWhenAskedTo) {
     EXPECT_EQ(client.ask(0, write), write.left(5));
 }
 
-TEST(EngineTcp, RecordsAndStatisticsNameRowSlaveAndOutcome) {
-    EngineUnderTest gateway(natImage());
+TEST_P(EngineTcp, RecordsAndStatisticsNameRowSlaveAndOutcome) {
+    EngineUnderTest gateway(natImage(), transportOptions());
     RawClient client;
     ASSERT_TRUE(client.connectTo(gateway.port()));
     client.ask(1, readPdu(3, 104, 2));
@@ -329,10 +339,10 @@ TEST(EngineTcp, RecordsAndStatisticsNameRowSlaveAndOutcome) {
     EXPECT_EQ(gateway.engine.statistics().gatewayExceptions().at(2), 1U);
 }
 
-TEST(EngineTcp, APortInUseIsReportedWithASuggestion) {
+TEST_P(EngineTcp, APortInUseIsReportedWithASuggestion) {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
-    EngineOptions options = fastOptions();
+    EngineOptions options = transportOptions();
     options.listenPort = taken.serverPort();
     GatewayEngine engine(natImage(), options);
     const StartResult started = engine.start();
@@ -342,8 +352,8 @@ TEST(EngineTcp, APortInUseIsReportedWithASuggestion) {
     EXPECT_FALSE(engine.isRunning());
 }
 
-TEST(EngineTcp, ADeviceThatCannotBeOpenedIsReported) {
-    EngineOptions options = fastOptions();
+TEST_P(EngineTcp, ADeviceThatCannotBeOpenedIsReported) {
+    EngineOptions options = transportOptions();
     options.serialDevice = QStringLiteral("/dev/zz-no-such-port");
     GatewayEngine engine(natImage(), options);
     EXPECT_EQ(engine.simulatedBus(), nullptr);
@@ -351,3 +361,27 @@ TEST(EngineTcp, ADeviceThatCannotBeOpenedIsReported) {
     EXPECT_FALSE(started.ok);
     EXPECT_TRUE(started.error.contains("/dev/zz-no-such-port")) << started.error.toStdString();
 }
+
+TEST_P(EngineTcp, ManyConnectionsClosingAtOnceLeaveTheEngineServing) {
+    // More than one batch of the connections' events at once, all of them the end of a connection.
+    EngineOptions options = transportOptions();
+    options.maxConnections = 300;
+    EngineUnderTest gateway(natImage(), options);
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < 150; ++i) {
+        clients.push_back(std::make_unique<RawClient>());
+        ASSERT_TRUE(clients.back()->connectTo(gateway.port()));
+    }
+    EXPECT_TRUE(runEventsUntil([&] { return gateway.engine.connectionCount() == 150; }, 2s));
+    for (auto& client : clients)
+        client->socket.abort();
+    EXPECT_TRUE(runEventsUntil([&] { return gateway.engine.connectionCount() == 0; }, 2s));
+    RawClient next;
+    ASSERT_TRUE(next.connectTo(gateway.port()));
+    EXPECT_EQ(registersOf(next.ask(2, readPdu(3, 0, 1))), pattern(6, 0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, EngineTcp, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "QtSockets" : "NativeSet";
+                         });
