@@ -186,6 +186,8 @@ int runSimulate(const QStringList& args) {
         QObject::connect(&engine, &gateway::GatewayEngine::transactionFinished, &engine,
                          [&log](const gateway::TransactionRecord& record) { log.write(record); });
 
+    QObject::connect(&engine, &gateway::GatewayEngine::busFailed, &engine,
+                     [](const QString& reason) { printErr(QStringLiteral("warning: ") + reason); });
     const gateway::StartResult started = engine.start();
     if (!started.ok) {
         printErr(QStringLiteral("zevazerazu-cli simulate: cannot start: %1").arg(started.error));

@@ -236,6 +236,7 @@ struct GatewayEngine::Private {
                 serialPort.reset();
                 return error;
             }
+            QObject::connect(serialPort.get(), &SerialLine::failed, q, &GatewayEngine::busFailed);
             master = std::make_unique<BusMaster>(serialPort.get(), clock, timings());
         } else {
             master = std::make_unique<BusMaster>(simulated.get(), clock, timings());

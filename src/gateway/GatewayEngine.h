@@ -58,6 +58,8 @@ public:
 signals:
     // Every transaction, as it finishes.
     void transactionFinished(const zz::gateway::TransactionRecord& record);
+    // The serial port failed (a device unplugged): requests time out until it is back.
+    void busFailed(const QString& reason);
 
 private:
     struct Private;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <cstdint>
 
 namespace zz::gateway {
@@ -26,6 +27,8 @@ public:
 
 signals:
     void received(const QByteArray& bytes);
+    // The line itself failed (a device unplugged): every request will time out until it is back.
+    void failed(const QString& reason);
 };
 
 } // namespace zz::gateway

@@ -20,6 +20,13 @@ QSerialPort::Parity parityOf(int code) {
 SerialPortBus::SerialPortBus(QObject* parent)
     : SerialLine(parent) {
     connect(&m_port, &QSerialPort::readyRead, this, [this] { emit received(m_port.readAll()); });
+    connect(&m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // Said once; a port that has gone keeps failing.
+        if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || m_failed)
+            return;
+        m_failed = true;
+        emit failed(QStringLiteral("%1: %2").arg(m_device, m_port.errorString()));
+    });
 }
 
 SerialPortBus::~SerialPortBus() {
@@ -27,6 +34,7 @@ SerialPortBus::~SerialPortBus() {
 }
 
 bool SerialPortBus::open(const QString& device, const SerialFormat& format, QString* error) {
+    m_device = device;
     m_port.setPortName(device);
     if (!m_port.open(QIODevice::ReadWrite)) {
         *error = QStringLiteral("%1: %2").arg(device, m_port.errorString());
@@ -44,6 +52,7 @@ bool SerialPortBus::open(const QString& device, const SerialFormat& format, QStr
         return false;
     }
     m_port.clear();
+    m_failed = false;
     return true;
 }
 

@@ -25,6 +25,8 @@ public:
 
 private:
     QSerialPort m_port;
+    QString m_device;
+    bool m_failed = false;
 };
 
 } // namespace zz::gateway

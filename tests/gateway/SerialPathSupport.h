@@ -61,6 +61,12 @@ public:
     void pauseSlave() { ::kill(static_cast<pid_t>(m_slave.processId()), SIGSTOP); }
     void resumeSlave() { ::kill(static_cast<pid_t>(m_slave.processId()), SIGCONT); }
 
+    // Ends the pty pair: the engine's end of the line goes away.
+    void cutLine() {
+        m_socat.kill();
+        m_socat.waitForFinished(2000);
+    }
+
     bool ready() const { return m_ends.size() == 2 && m_slave.state() == QProcess::Running; }
     // The end the engine opens.
     QString device() const { return m_ends.value(1); }

@@ -92,3 +92,20 @@ TEST(SerialPath, TheSlavesOwnRefusalComesThrough) {
     ASSERT_EQ(gateway.records.size(), 1U);
     EXPECT_TRUE(gateway.records.front().exceptionFromSlave);
 }
+
+TEST(SerialPath, ALineThatGoesAwayIsReportedAndRequestsTimeOut) {
+    PtySlave pty(5);
+    ASSERT_TRUE(pty.ready());
+    EngineUnderTest gateway(serialImage(), serialOptions(pty.device()));
+    QStringList failures;
+    QObject::connect(&gateway.engine, &GatewayEngine::busFailed, &gateway.engine,
+                     [&](const QString& reason) { failures.append(reason); });
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(gateway.port()));
+    ASSERT_EQ(registersOf(client.ask(1, readPdu(3, 100, 1))), (std::vector<int>{0x1000 + 1000}));
+    pty.cutLine();
+    EXPECT_EQ(client.ask(1, readPdu(3, 100, 1)), exceptionAnswer(3, 0x0B));
+    EXPECT_TRUE(runEventsUntil([&] { return !failures.isEmpty(); }, 2s));
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.front().contains(pty.device())) << failures.front().toStdString();
+}
