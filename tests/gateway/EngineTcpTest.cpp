@@ -381,6 +381,21 @@ TEST_P(EngineTcp, ManyConnectionsClosingAtOnceLeaveTheEngineServing) {
     EXPECT_EQ(registersOf(next.ask(2, readPdu(3, 0, 1))), pattern(6, 0, 1));
 }
 
+TEST(EngineSeam, AddressSkewMakesEveryValueComeFromTheNextPoint) {
+    EngineOptions options = fastOptions();
+    options.addressSkewForTests = 1;
+    EngineUnderTest gateway(natImage(), options);
+    RawClient client;
+    ASSERT_TRUE(client.connectTo(gateway.port()));
+    const std::vector<int> read = registersOf(client.ask(1, readPdu(3, 100, 4)));
+    EXPECT_EQ(read, pattern(5, 1001, 4));
+    EXPECT_NE(read, pattern(5, 1000, 4));
+    // The client still sees its own address in a write's echo.
+    const QByteArray write = readPdu(6, 105, 0x0102);
+    EXPECT_EQ(client.ask(1, write), write);
+    EXPECT_EQ(gateway.slaves().registerValue(kHolding, 5, 1006), 0x0102);
+}
+
 INSTANTIATE_TEST_SUITE_P(Transports, EngineTcp, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) {
                              return info.param ? "QtSockets" : "NativeSet";
