@@ -13,7 +13,8 @@ int runGuarded(const std::function<int()>& command) {
     } catch (const Error& e) {
         printErr(QStringLiteral("zevazerazu-cli: %1").arg(e.message()));
     } catch (const std::exception& e) {
-        printErr(QStringLiteral("zevazerazu-cli: unexpected error: %1").arg(QString::fromLocal8Bit(e.what())));
+        printErr(
+            QStringLiteral("zevazerazu-cli: unexpected error: %1").arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
         printErr(QStringLiteral("zevazerazu-cli: unexpected error"));
     }

@@ -44,6 +44,12 @@ const std::vector<Command>& commands() {
          "restore BANK_FILE CONFIG_DIR [--force]\n"
          "                          write the configuration files that compose into BANK_FILE",
          zz::cli::runRestore},
+        {"simulate",
+         "simulate CONFIG_DIR|BANK_FILE [--listen ADDR:PORT] [--serial DEVICE] [--fault "
+         "SLAVE:KIND[:ARG]]...\n"
+         "         [--log FILE|-] [--no-wire-time] [--max-connections N] [--retries N] [--reply-broadcast]\n"
+         "                          run the configuration as the converter would: Modbus TCP in, RTU out",
+         zz::cli::runSimulate},
     };
     return list;
 }

@@ -63,14 +63,17 @@ TEST_P(CommandGuardEscapeTest, AnEscapingExceptionIsPrintedAndGivesStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CommandGuardEscapeTest,
-    ::testing::Values(
-        EscapeCase{"ProgramError",
-                   [] () -> int { throw FileError(QStringLiteral("var.xml"), QStringLiteral("cannot be read")); },
-                   "var.xml"},
-        EscapeCase{"StandardException", [] () -> int { throw std::runtime_error("broken invariant"); },
-                   "unexpected error: broken invariant"},
-        EscapeCase{"OutOfMemory", [] () -> int { throw std::bad_alloc(); }, "unexpected error"},
-        EscapeCase{"AnythingElse", [] () -> int { throw 42; }, "unexpected error"}),
+    ::testing::Values(EscapeCase{"ProgramError",
+                                 []() -> int {
+                                     throw FileError(QStringLiteral("var.xml"),
+                                                     QStringLiteral("cannot be read"));
+                                 },
+                                 "var.xml"},
+                      EscapeCase{"StandardException",
+                                 []() -> int { throw std::runtime_error("broken invariant"); },
+                                 "unexpected error: broken invariant"},
+                      EscapeCase{"OutOfMemory", []() -> int { throw std::bad_alloc(); }, "unexpected error"},
+                      EscapeCase{"AnythingElse", []() -> int { throw 42; }, "unexpected error"}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 } // namespace

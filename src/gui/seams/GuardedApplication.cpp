@@ -32,8 +32,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void GuardedApplication::report(const QString& what) {
-    const QString text = m_texts ? (*m_texts)[added::ActionStoppedByError].arg(what)
-                                 : QStringLiteral("The action was stopped by an unexpected error: %1").arg(what);
+    const QString text = m_texts
+                             ? (*m_texts)[added::ActionStoppedByError].arg(what)
+                             : QStringLiteral("The action was stopped by an unexpected error: %1").arg(what);
     if (!m_dialogs) {
         std::fprintf(stderr, "%s\n", qPrintable(text));
         return;

@@ -21,7 +21,9 @@ protected:
     }
     ~GuardedApplicationTest() override { app()->setErrorReporting(nullptr, nullptr); }
 
-    static GuardedApplication* app() { return static_cast<GuardedApplication*>(QCoreApplication::instance()); }
+    static GuardedApplication* app() {
+        return static_cast<GuardedApplication*>(QCoreApplication::instance());
+    }
 
     // A button whose click runs `action`, clicked as a user would.
     void click(const std::function<void()>& action) {
@@ -42,7 +44,8 @@ TEST_F(GuardedApplicationTest, TheTestsRunUnderTheProgramsOwnApplicationObject) 
 TEST_F(GuardedApplicationTest, AnErrorEscapingAClickIsShownAndTheProgramGoesOn) {
     click([] { throw FileError(QStringLiteral("ParGen.xml"), QStringLiteral("cannot be read")); });
     ASSERT_EQ(m_dialogs.errors.size(), 1);
-    EXPECT_TRUE(m_dialogs.errors[0].startsWith(QStringLiteral("The action was stopped by an unexpected error: ")));
+    EXPECT_TRUE(
+        m_dialogs.errors[0].startsWith(QStringLiteral("The action was stopped by an unexpected error: ")));
     EXPECT_TRUE(m_dialogs.errors[0].contains(QStringLiteral("ParGen.xml")));
 
     // The next action runs as usual.
