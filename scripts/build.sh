@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Configures and builds. Usage: scripts/build.sh [normal|sanitize]
-#   normal    -> build/        (binaries in build/bin)
-#   sanitize  -> build-asan/   (AddressSanitizer and UndefinedBehaviorSanitizer)
+# Configures and builds. Usage: scripts/build.sh [normal|sanitize|headless]
+#   normal    -> build/          (binaries in build/bin)
+#   sanitize  -> build-asan/     (AddressSanitizer and UndefinedBehaviorSanitizer)
+#   headless  -> build-headless/ (the core, the command line and their tests, without Qt Widgets)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,8 @@ kind=${1:-normal}
 case "$kind" in
   normal)   dir=build;      flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZ_BUILD_BENCH=ON) ;;
   sanitize) dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON) ;;
-  *) echo "usage: $0 [normal|sanitize]" >&2; exit 2 ;;
+  headless) dir=build-headless; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZZ_GUI=OFF) ;;
+  *) echo "usage: $0 [normal|sanitize|headless]" >&2; exit 2 ;;
 esac
 
 generator=()

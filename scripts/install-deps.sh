@@ -5,12 +5,19 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpugixml-dev libgtest-dev googletest libbenchmark-dev)
 # Install and package: PNG icons from the SVG, validators of the desktop entry and metainfo, the .deb tools.
 packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev file)
+# The gateway engine: the serial port, and the Modbus client of the commissioning check.
+packages+=(qt6-serialport-dev qt6-serialbus-dev)
+# Its tests run it against programs others wrote: mbpoll (a Modbus TCP client), a libmodbus RTU
+# slave, socat (pty pairs as serial lines).
+packages+=(mbpoll socat libmodbus-dev)
 # The fuzz targets in tests/fuzz (scripts/fuzz.sh): clang and its libFuzzer.
 packages+=(clang libfuzzer-14-dev)
 # The SVG icon engine and image plugins (libqsvgicon.so, libqsvg.so) that draw the program's icons.
 packages+=(libqt6svg6)
 # The screenshots (scripts/screenshots.sh): DejaVu Sans, which "Verdana" and sans-serif resolve to.
 packages+=(fonts-dejavu-core)
+# The formatting check, and a compiler cache that makes rebuilds of other checkouts cheap.
+packages+=(clang-format ccache)
 
 missing=()
 for p in "${packages[@]}"; do

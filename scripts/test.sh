@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite on a fresh Debian/Ubuntu machine: once in the normal
-# build and once with AddressSanitizer and UndefinedBehaviorSanitizer, then runs each fuzz
+# Builds and runs the whole test suite on a fresh Debian/Ubuntu machine: checks the formatting,
+# then runs the tests once in the normal build, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer and once in the headless build (no Qt Widgets), then runs each fuzz
 # target for ZZ_FUZZ_SECONDS (20) seconds; a crash fails the run and its input is printed.
 # ZZ_TEST_KINDS="normal" runs only the normal build.
 set -euo pipefail
@@ -12,7 +13,10 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-for kind in ${ZZ_TEST_KINDS:-normal sanitize fuzz}; do
+echo "== formatting =="
+scripts/format.sh --check
+
+for kind in ${ZZ_TEST_KINDS:-normal sanitize headless fuzz}; do
   if [ "$kind" = fuzz ]; then
     echo "== fuzz targets =="
     scripts/fuzz.sh all "${ZZ_FUZZ_SECONDS:-20}"
@@ -20,7 +24,11 @@ for kind in ${ZZ_TEST_KINDS:-normal sanitize fuzz}; do
   fi
   echo "== $kind build =="
   scripts/build.sh "$kind"
-  dir=build; [ "$kind" = sanitize ] && dir=build-asan
+  case "$kind" in
+    sanitize) dir=build-asan ;;
+    headless) dir=build-headless ;;
+    *) dir=build ;;
+  esac
   ctest --test-dir "$dir" --output-on-failure --parallel "${ZZ_JOBS:-2}" --timeout 300
 done
 

@@ -5,6 +5,7 @@
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"
 #include "gui/seams/AppContext.h"
+#include "gui/seams/GuardedApplication.h"
 #include "gui/seams/QtSeams.h"
 #include "gui/widgets/AppStyle.h"
 #include "gui/workspace/UZevazerazueFirmWare.h"
@@ -54,7 +55,7 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    QApplication app(argc, argv);
+    zz::GuardedApplication app(argc, argv);
     zz::style::applyApplicationStyle(app);
     QString error;
     const zz::ProgramOptions options = zz::parseProgramOptions(QApplication::arguments(), &error);
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
 
     zz::UComon state;
     zz::QtUserDialogs dialogs(zz::kMainTitle.trimmed(), &state.Texts);
+    app.setErrorReporting(&dialogs, &state.Texts);
     zz::DesktopUrlOpener urls;
     zz::HttpVersionChecker versionChecker(options.server);
     zz::ProcessUpdaterRunner updater(state.Texts);

@@ -12,5 +12,6 @@ int runDecode(const QStringList& args);
 int runTable(const QStringList& args);
 int runDiff(const QStringList& args);
 int runRestore(const QStringList& args);
+int runSimulate(const QStringList& args);
 
 } // namespace zz::cli

@@ -1,4 +1,5 @@
 #include "cli/CliOutput.h"
+#include "cli/CommandGuard.h"
 #include "cli/Commands.h"
 #include "core/workspace/UComon.h"
 
@@ -43,6 +44,12 @@ const std::vector<Command>& commands() {
          "restore BANK_FILE CONFIG_DIR [--force]\n"
          "                          write the configuration files that compose into BANK_FILE",
          zz::cli::runRestore},
+        {"simulate",
+         "simulate CONFIG_DIR|BANK_FILE [--listen ADDR:PORT] [--serial DEVICE] [--fault "
+         "SLAVE:KIND[:ARG]]...\n"
+         "         [--log FILE|-] [--no-wire-time] [--max-connections N] [--retries N] [--reply-broadcast]\n"
+         "                          run the configuration as the converter would: Modbus TCP in, RTU out",
+         zz::cli::runSimulate},
     };
     return list;
 }
@@ -75,7 +82,7 @@ int run(int argc, char* argv[]) {
     }
     for (const Command& command : commands()) {
         if (name == QString::fromUtf8(command.name))
-            return command.run(args);
+            return zz::cli::runGuarded([&] { return command.run(args); });
     }
     zz::cli::printErr(QStringLiteral("zevazerazu-cli: unknown command '%1'; see --help").arg(name));
     return zz::cli::kExitError;

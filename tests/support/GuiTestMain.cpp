@@ -1,3 +1,4 @@
+#include "gui/seams/GuardedApplication.h"
 #include "gui/widgets/AppStyle.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     previousHandler = qInstallMessageHandler(quietMessageHandler);
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
+    // The program's own application object, so that its catching of escaping errors is tested too.
+    zz::GuardedApplication app(argc, argv);
     zz::style::applyApplicationStyle(app);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ReleaseModifiersBeforeEachTest);
     return RUN_ALL_TESTS();

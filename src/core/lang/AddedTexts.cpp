@@ -123,6 +123,7 @@ const std::vector<AddedText>& addedTexts() {
          u"%1 of the last rows hold data, which is lost when %2 rows are inserted. Insert the rows anyway?"},
         {added::FindingsCount, u"%1 finding(s) in the table"},
         {added::FindingsGoToNext, u"Go to the next finding (F8); Shift+F8 goes back"},
+        {added::ActionStoppedByError, u"The action was stopped by an unexpected error: %1"},
         {added::UpdaterStillRunning,
          u"The previous update is still running. Nothing was started; try again once it has ended."},
         {added::UpdaterEndedAfter, u"The update program ended after %1 s."},

@@ -95,6 +95,8 @@ inline constexpr int DeleteRowsQuestion = 688; // %1 rows selected
 inline constexpr int InsertLosesRows = 689;    // %1 rows holding data that fall off, %2 rows inserted
 inline constexpr int FindingsCount = 690;      // %1 findings that mark cells of the translate table
 inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
+// 692-699: the program as a whole
+inline constexpr int ActionStoppedByError = 692; // %1 what the error said
 
 // 700-729: saving, reading and importing files safely
 inline constexpr int CsvMoreRowsThanTheTable = 700; // %1 rows the table holds

@@ -130,7 +130,7 @@ QString findingKindName(FindingKind kind) {
     return {};
 }
 
-bool blocksUpdateSilently(FindingKind kind) {
+bool isAskedBeforeUpdate(FindingKind kind) {
     return kind == FindingKind::Overlap || kind == FindingKind::AddressOverflow ||
            kind == FindingKind::FunctionDisabled;
 }

@@ -23,8 +23,9 @@ enum class FindingKind {
 // "invalid", "overlap", "address-overflow", "function-disabled", "unused-table", "empty-table".
 QString findingKindName(FindingKind kind);
 
-// True for the kinds the update step asks about before writing the image.
-bool blocksUpdateSilently(FindingKind kind);
+// True for the kinds that can break the device's routing, which the update step asks about
+// before writing the image.
+bool isAskedBeforeUpdate(FindingKind kind);
 
 struct Finding {
     FindingKind kind = FindingKind::Invalid;

@@ -162,20 +162,6 @@ QVector<RowFailure> TranslateTable::allFailures() const {
     return failures;
 }
 
-void TranslateTable::Insert_Row(int Num_Row) {
-    if (!isRowNumber(Num_Row))
-        return;
-    std::move_backward(m_rows.begin() + (Num_Row - 1), m_rows.end() - 1, m_rows.end());
-    m_rows[Num_Row - 1] = TranslateRow{};
-}
-
-void TranslateTable::Delete_Row(int Num_Row) {
-    if (!isRowNumber(Num_Row))
-        return;
-    std::move(m_rows.begin() + Num_Row, m_rows.end(), m_rows.begin() + (Num_Row - 1));
-    m_rows.back() = TranslateRow{};
-}
-
 bool TranslateTable::lastRowHoldsData() const {
     return m_rows.back().holdsData();
 }

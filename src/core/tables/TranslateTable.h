@@ -124,11 +124,6 @@ public:
     // The first failure of every failing row of the table proper.
     QVector<RowFailure> allFailures() const;
 
-    // Opens an empty row at `Num_Row` by shifting it and the rows below down; row 2000 is lost.
-    void Insert_Row(int Num_Row);
-    // Removes row `Num_Row` by shifting the rows below up; row 2000 becomes empty.
-    void Delete_Row(int Num_Row);
-
     // True when row 2000 holds data, which an insertion would lose.
     bool lastRowHoldsData() const;
     // The rows from the end of the table proper on that hold data: saving drops them.

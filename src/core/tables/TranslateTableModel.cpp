@@ -73,12 +73,6 @@ void TranslateTableModel::applyTexts(const TextTable& texts) {
     setHeaderTexts(headers);
 }
 
-void TranslateTableModel::setTable(const TranslateTable& table) {
-    beginResetModel();
-    m_table = table;
-    endResetModel();
-}
-
 void TranslateTableModel::replaceTable(const TranslateTable& table) {
     m_table = table;
     emit dataChanged(index(0, ColDataType), index(kTranslateRowCount - 1, ColMnemonic),
@@ -114,24 +108,6 @@ void TranslateTableModel::clearTable() {
 
 void TranslateTableModel::saveFile(const QString& path) {
     m_brokenFile.replace(path, translateTableFileBytes(m_table, path));
-}
-
-void TranslateTableModel::Insert_Row(int Num_Row) {
-    m_table.Insert_Row(Num_Row);
-    shiftedFrom(Num_Row);
-}
-
-void TranslateTableModel::Delete_Row(int Num_Row) {
-    m_table.Delete_Row(Num_Row);
-    shiftedFrom(Num_Row);
-}
-
-// A shift changes the fields of `number` and every row below it; the row numbers stay.
-void TranslateTableModel::shiftedFrom(int number) {
-    if (number < 1 || number > kTranslateRowCount)
-        return;
-    emit dataChanged(index(number - 1, ColDataType), index(kTranslateRowCount - 1, ColMnemonic),
-                     {Qt::DisplayRole, Qt::EditRole});
 }
 
 } // namespace zz

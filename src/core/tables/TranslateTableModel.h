@@ -34,8 +34,6 @@ public:
     void applyTexts(const TextTable& texts);
 
     const TranslateTable& table() const { return m_table; }
-    // Replaces every row; one model reset.
-    void setTable(const TranslateTable& table);
     // Replaces every row in place, so a view keeps its current cell and selection.
     void replaceTable(const TranslateTable& table);
 
@@ -50,14 +48,11 @@ public:
     void saveFile(const QString& path);
 
     std::optional<RowFailure> Controllo_dati() const { return m_table.Controllo_dati(); }
-    void Insert_Row(int Num_Row);
-    void Delete_Row(int Num_Row);
 
     bool lastRowHoldsData() const { return m_table.lastRowHoldsData(); }
     int rowsHoldingDataBeyondTable() const { return m_table.rowsHoldingDataBeyondTable(); }
 
 private:
-    void shiftedFrom(int number);
     void clearTable();
 
     TranslateTable m_table;

@@ -107,8 +107,8 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
         // A mode that is not settled is never NAT or Routing, which leaves out the table-wide findings.
         for (const Finding& finding : analyseConfiguration(*table, functions, mode.value_or(-1), texts)) {
             if (finding.kind != FindingKind::Invalid)
-                review.warnings.append(
-                    {kTranslateTableFileName, findingKindName(finding.kind), finding.rows, finding.message});
+                review.warnings.append({kTranslateTableFileName, findingKindName(finding.kind), finding.rows,
+                                        finding.message, isAskedBeforeUpdate(finding.kind)});
         }
     }
     return review;
@@ -119,9 +119,7 @@ QStringList updateProblemLines(const ConfigurationReview& review) {
     for (const ConfigurationEntry& failure : review.failures)
         lines.append(failure.line(false));
     for (const ConfigurationEntry& warning : review.warnings) {
-        if (warning.kind == findingKindName(FindingKind::Overlap) ||
-            warning.kind == findingKindName(FindingKind::AddressOverflow) ||
-            warning.kind == findingKindName(FindingKind::FunctionDisabled))
+        if (warning.askedBeforeUpdate)
             lines.append(warning.line(true));
     }
     return lines;

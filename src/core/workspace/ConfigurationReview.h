@@ -15,6 +15,7 @@ struct ConfigurationEntry {
     QString kind;
     QVector<int> rows;
     QString message;
+    bool askedBeforeUpdate = false; // a warning that can break the device's routing
 
     // "<file>: <message>", or "<file>: Warning: <message>" for a warning.
     QString line(bool warning) const;

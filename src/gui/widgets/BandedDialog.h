@@ -26,7 +26,6 @@ public:
     BandedDialog(const QString& objectName, const QString& softwareCode, QWidget* parent);
 
     TitleBand* titleBand() const { return m_titleBand; }
-    ButtonBand* buttonBand() const { return m_buttonBand; }
     // The layout that holds the dialog's own controls, between the two bands.
     QVBoxLayout* bodyLayout() const { return m_body; }
 

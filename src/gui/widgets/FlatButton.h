@@ -28,7 +28,6 @@ public:
     void setHotColor(const QColor& color);
     QColor hotColor() const { return m_hot; }
     void setPressedColor(const QColor& color);
-    QColor pressedColor() const { return m_pressed; }
 
     // Alt and the caption's character at `position` presses the button, and that character is
     // underlined; -1 for none. Holds until the caption changes. A caption that marks its own

@@ -222,18 +222,6 @@ void TFZevazerazueFirmWare::createWindows() {
     m_enableFunctions = new TFEnableFunctions(m_context, this);
 }
 
-QList<QWidget*> TFZevazerazueFirmWare::programWindows() const {
-    return {const_cast<TFZevazerazueFirmWare*>(this),
-            m_newProject,
-            m_openConf,
-            m_softOptions,
-            m_about,
-            m_translateTable,
-            m_bootTcp,
-            m_parGen,
-            m_enableFunctions};
-}
-
 void TFZevazerazueFirmWare::Set_Lang() {
     const TextTable& texts = m_state.Texts;
     m_L_Begin->setText(texts[0]);

@@ -40,11 +40,7 @@ public:
     void Open_Project();
     void Timer_UpdateTimer();
 
-    const StartupReport& startupReport() const { return m_startupReport; }
     QTimer& updateTimer() { return m_timerUpdate; }
-
-    // The windows created at start, in their creation order.
-    QList<QWidget*> programWindows() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

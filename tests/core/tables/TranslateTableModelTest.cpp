@@ -110,38 +110,6 @@ TEST_F(TranslateTableModelTest, EditsAreKeptExactlyAndColumnZeroRefusesThem) {
     EXPECT_EQ(m_model.data(m_model.index(9, ColRowNumber)), QVariant(QStringLiteral("10")));
 }
 
-TEST_F(TranslateTableModelTest, InsertAndDeleteSignalTheShiftedRangeOnly) {
-    const std::pair<int, bool> cases[] = {{1, true}, {1000, true}, {2000, true}, {1, false}, {2000, false}};
-    for (const auto& [number, insert] : cases) {
-        SignalLog log(m_model);
-        if (insert)
-            m_model.Insert_Row(number);
-        else
-            m_model.Delete_Row(number);
-        EXPECT_EQ(log.changes, 1);
-        EXPECT_EQ(log.structural, 0);
-        EXPECT_EQ(log.resets, 0);
-        EXPECT_EQ(log.first, m_model.index(number - 1, ColDataType));
-        EXPECT_EQ(log.last, m_model.index(1999, ColMnemonic));
-    }
-    SignalLog outside(m_model);
-    m_model.Insert_Row(0);
-    m_model.Delete_Row(2001);
-    EXPECT_EQ(outside.changes, 0);
-}
-
-TEST_F(TranslateTableModelTest, InsertMovesRowsDownInTheModel) {
-    m_model.setData(m_model.index(0, ColMnemonic), QStringLiteral("first"));
-    m_model.setData(m_model.index(1, ColMnemonic), QStringLiteral("second"));
-    m_model.Insert_Row(1);
-    EXPECT_EQ(m_model.data(m_model.index(0, ColMnemonic)), QVariant(QString()));
-    EXPECT_EQ(m_model.data(m_model.index(1, ColMnemonic)), QVariant(QStringLiteral("first")));
-    EXPECT_EQ(m_model.data(m_model.index(2, ColMnemonic)), QVariant(QStringLiteral("second")));
-    m_model.Delete_Row(1);
-    m_model.Delete_Row(1);
-    EXPECT_EQ(m_model.data(m_model.index(0, ColMnemonic)), QVariant(QStringLiteral("second")));
-}
-
 TEST_F(TranslateTableModelTest, LoadingResetsTheModelOnceAndReplacesEarlierRows) {
     m_model.setData(m_model.index(1500, ColMnemonic), QStringLiteral("edit of an earlier showing"));
     test::writeFile(path(), tableXml(3));

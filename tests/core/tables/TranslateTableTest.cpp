@@ -1,6 +1,7 @@
 #include "core/tables/TranslateTable.h"
 
 #include "core/lang/TextTable.h"
+#include "core/tables/TableEdits.h"
 #include "core/tables/TableMessages.h"
 #include "support/QtPrinters.h"
 
@@ -172,7 +173,7 @@ class RowShiftTest : public ::testing::TestWithParam<int> {};
 TEST_P(RowShiftTest, InsertOpensAnEmptyRowAndLosesRow2000) {
     const int at = GetParam();
     TranslateTable table = numberedTable();
-    table.Insert_Row(at);
+    insertRows(table, at, 1);
     for (int r = 1; r <= kTranslateRowCount; ++r) {
         const int expected = r < at ? r : r == at ? 0 : r - 1;
         ASSERT_EQ(origin(table, r), expected) << "row " << r;
@@ -183,7 +184,7 @@ TEST_P(RowShiftTest, InsertOpensAnEmptyRowAndLosesRow2000) {
 TEST_P(RowShiftTest, DeleteShiftsUpAndEmptiesRow2000) {
     const int at = GetParam();
     TranslateTable table = numberedTable();
-    table.Delete_Row(at);
+    deleteRows(table, {at});
     for (int r = 1; r <= kTranslateRowCount; ++r) {
         const int expected = r < at ? r : r == kTranslateRowCount ? 0 : r + 1;
         ASSERT_EQ(origin(table, r), expected) << "row " << r;
@@ -196,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, RowShiftTest, ::testing::Values(1, 100
 TEST(TranslateTableTest, ShiftsOutsideTheGridChangeNothing) {
     for (int number : {0, -1, 2001}) {
         TranslateTable table = numberedTable();
-        table.Insert_Row(number);
-        table.Delete_Row(number);
+        insertRows(table, number, 1);
+        deleteRows(table, {number});
         for (int r = 1; r <= kTranslateRowCount; ++r)
             ASSERT_EQ(origin(table, r), r);
     }
@@ -213,7 +214,7 @@ TEST(TranslateTableTest, LastRowHoldsDataOnlyWithMoreThanBlanks) {
     table.setCell(2000, ColDataType, QStringLiteral("Coil Status"));
     EXPECT_TRUE(table.lastRowHoldsData());
     table.setCell(1999, ColMnemonic, QStringLiteral("x"));
-    table.Delete_Row(2000);
+    deleteRows(table, {2000});
     EXPECT_FALSE(table.lastRowHoldsData());
 }
 
