@@ -335,7 +335,8 @@ CsvImport translateTableFromCsv(const QByteArray& bytes, const TextTable& texts)
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readCsv(buffer, kMaxTextFileBytes, QString(), texts);
+    // Bytes already in memory were bounded by whoever read them.
+    return readCsv(buffer, bytes.size(), QString(), texts);
 }
 
 CsvImport readTranslateTableCsvFile(const QString& path, const TextTable& texts) {
