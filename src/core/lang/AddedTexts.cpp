@@ -129,6 +129,23 @@ const std::vector<AddedText>& addedTexts() {
         {added::FirmwareFileMissing,
          u"The firmware file does not exist, so nothing was written or started: "},
         {added::PingChecking, u"Checking the device..."},
+        {added::ImportReplaceOrAppend,
+         u"Replace the %3 row(s) of the table with the %2 row(s) of %1, or append them after row %4?"},
+        {added::ButtonReplace, u"&Replace"},
+        {added::ButtonAppend, u"&Append"},
+        {added::ButtonCancel, u"Cancel"},
+        {added::ImportAppendTooMany, u"Appending the %1 row(s) of %2 after row %3 would end at row %4, past "
+                                     u"the last row of the table (2000), so nothing is taken."},
+        {added::PastedEnableNotUnderstood,
+         u"Row %1: \"%2\" is neither on (Y, 1, yes, true, x) nor off (N, 0, no, false, empty) for Enable, so "
+         u"nothing is pasted."},
+        {added::AnalysisRowsCutOff, u"%2 row(s) holding data after row %1 will not be saved because the Slave "
+                                    u"ID TCP of row %1 is empty"},
+        {added::FindingsPosition, u"Finding %1 of %2"},
+        {added::WarningPrefix, u"Warning: "},
+        {added::RestoredValuesRefused,
+         u"The bank file holds values that the dialogs refuse. The new configuration keeps them, so that it "
+         u"gives the same image; correct them before the next update:"},
     };
     return texts;
 }

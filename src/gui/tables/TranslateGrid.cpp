@@ -8,7 +8,7 @@
 #include "core/tables/TableMessages.h"
 #include "core/tables/TranslateTableModel.h"
 #include "gui/seams/AppContext.h"
-#include "gui/tables/TableEditCommand.h"
+#include "gui/tables/SnapshotCommand.h"
 
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -115,12 +115,18 @@ QVector<int> TranslateGrid::selectedRows() const {
     return rows;
 }
 
+void TranslateGrid::push(const TranslateTable& before, const TranslateTable& after, const QString& text,
+                         bool applied) {
+    undoStack()->push(new SnapshotCommand<TranslateTable>(
+        [this](const TranslateTable& table) { m_source->replaceTable(table); }, before, after, text, applied));
+}
+
 void TranslateGrid::record(const TranslateTable& before, const TranslateTable& after, const QString& text) {
-    undoStack()->push(new TableEditCommand(m_source, before, after, text, true));
+    push(before, after, text, true);
 }
 
 void TranslateGrid::change(const TranslateTable& after, const QString& text) {
-    undoStack()->push(new TableEditCommand(m_source, m_source->table(), after, text, false));
+    push(m_source->table(), after, text, false);
 }
 
 void TranslateGrid::selectBlock(const CellBlock& block) {
@@ -164,7 +170,7 @@ void TranslateGrid::pasteClipboard() {
         selectBlock(outcome.block);
 }
 
-void TranslateGrid::clearSelection() {
+void TranslateGrid::clearSelectedCells() {
     commitOpenEditor();
     clearSelected(texts()[added::GridClear]);
 }

@@ -29,7 +29,7 @@ public:
     void copySelection() override;
     void cutSelection() override;
     void pasteClipboard() override;
-    void clearSelection() override;
+    void clearSelectedCells() override;
     // The selected rows, or the current row; single rows keep their classic questions.
     void insertRowsAtSelection();
     void deleteSelectedRows();
@@ -57,6 +57,7 @@ private:
     QVector<TableCell> selectedCells() const;
     // The distinct rows of the selection in ascending order.
     QVector<int> selectedRows() const;
+    void push(const TranslateTable& before, const TranslateTable& after, const QString& text, bool applied);
     void record(const TranslateTable& before, const TranslateTable& after, const QString& text);
     void change(const TranslateTable& after, const QString& text);
     void selectBlock(const CellBlock& block);
