@@ -139,8 +139,8 @@ const std::vector<AddedText>& addedTexts() {
         {added::PastedEnableNotUnderstood,
          u"Row %1: \"%2\" is neither on (Y, 1, yes, true, x) nor off (N, 0, no, false, empty) for Enable, so "
          u"nothing is pasted."},
-        {added::AnalysisRowsCutOff, u"%2 row(s) holding data after row %1 will not be saved because the Slave "
-                                    u"ID TCP of row %1 is empty"},
+        {added::AnalysisRowsCutOff, u"%2 row(s) holding data from row %1 on will not be saved, because the "
+                                    u"Slave ID TCP of row %1 is empty"},
         {added::FindingsPosition, u"Finding %1 of %2"},
         {added::WarningPrefix, u"Warning: "},
         {added::RestoredValuesRefused,

@@ -107,8 +107,9 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
 
     if (table) {
         // A mode that is not settled is never NAT or Routing, which leaves out the table-wide findings.
+        // Invalid cells and rows cut off are failures of the file already.
         for (const Finding& finding : analyseConfiguration(*table, functions, mode.value_or(-1), texts)) {
-            if (finding.kind != FindingKind::Invalid)
+            if (finding.kind != FindingKind::Invalid && finding.kind != FindingKind::RowsCutOff)
                 review.warnings.append(
                     {kTranslateTableFileName, findingKindName(finding.kind), finding.rows, finding.message});
         }

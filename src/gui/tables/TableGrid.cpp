@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
 
@@ -42,14 +41,6 @@ void TableGrid::commitOpenEditor() {
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
-void TableGrid::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
 }
 
 int TableGrid::currentRowNumber() const {

@@ -71,8 +71,7 @@ TEST_F(FunctionGridEditsTest, PastedEnableTextsAreOnOrOffInEveryUsualSpelling) {
 }
 
 TEST_F(FunctionGridEditsTest, AnEnableValueThatIsNeitherOnNorOffRefusesThePasteNamingRowAndValue) {
-    const FunctionPasteOutcome block = paste(QStringLiteral("yes	first
-maybe	second"), {1, ColEnable});
+    const FunctionPasteOutcome block = paste(QStringLiteral("yes\tfirst\nmaybe\tsecond"), {1, ColEnable});
     EXPECT_EQ(block.refusal, QStringLiteral("Row 2: \"maybe\" is neither on (Y, 1, yes, true, x) nor off (N, 0, "
                                             "no, false, empty) for Enable, so nothing is pasted."));
     EXPECT_EQ(block.list, list);
@@ -125,7 +124,7 @@ TEST_F(FunctionGridEditsTest, AMnemonicTheFileCannotHoldRefusesThePasteAsAWhole)
             QStringLiteral("Row 2, Mnemonic: the text holds a character that the table file cannot hold."));
         EXPECT_EQ(block.list, list);
         const FunctionPasteOutcome fill =
-            paste(bad, {1, ColEnable}, {{1, ColEnable}, {1, ColFunctionMnemonic}});
+            paste(bad, {1, ColFunctionMnemonic}, {{1, ColFunctionMnemonic}, {2, ColFunctionMnemonic}});
         EXPECT_EQ(
             fill.refusal,
             QStringLiteral("Row 1, Mnemonic: the text holds a character that the table file cannot hold."));
