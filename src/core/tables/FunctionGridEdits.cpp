@@ -25,8 +25,9 @@ bool isWritable(const FunctionCell& cell) {
 }
 
 bool isOneOf(QStringView field, std::initializer_list<const char16_t*> words) {
-    return std::any_of(words.begin(), words.end(),
-                       [field](const char16_t* word) { return field.compare(word, Qt::CaseInsensitive) == 0; });
+    return std::any_of(words.begin(), words.end(), [field](const char16_t* word) {
+        return field.compare(word, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace

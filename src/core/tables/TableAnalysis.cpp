@@ -117,7 +117,9 @@ void findRowsCutOff(const TranslateTable& table, const TextTable& texts, QVector
         if (table.row(number).holdsData())
             rows.append(number);
     }
-    out.append({FindingKind::RowsCutOff, rows, {ColSlaveIdTcp},
+    out.append({FindingKind::RowsCutOff,
+                rows,
+                {ColSlaveIdTcp},
                 texts[added::AnalysisRowsCutOff].arg(QString::number(end), QString::number(lost))});
 }
 

@@ -8,8 +8,7 @@ namespace zz {
 
 // One undo step of a grid: the whole value before and after it, shown again through `apply`.
 // Tables share their unchanged rows, so a step costs little more than what it changed.
-template <typename Snapshot>
-class SnapshotCommand : public QUndoCommand {
+template <typename Snapshot> class SnapshotCommand : public QUndoCommand {
 public:
     using Apply = std::function<void(const Snapshot&)>;
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
@@ -62,7 +63,8 @@ void TableFindingsBar::refresh() {
     const bool anyInvalid = std::any_of(marks.findings().begin(), marks.findings().end(),
                                         [](const Finding& f) { return f.kind == FindingKind::Invalid; });
     const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    const QStyle::StandardPixmap icon = anyInvalid ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    const QStyle::StandardPixmap icon =
+        anyInvalid ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
     m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(iconSize));
     m_count->setText(m_texts[added::FindingsCount].arg(QString::number(count)));
     m_count->setToolTip(m_texts[added::FindingsGoToNext]);
@@ -93,12 +95,15 @@ void TableFindingsBar::goTo(bool forward) {
         return;
     const QModelIndex cell = m_findings->index(stop->row - 1, stop->column);
     m_grid->setCurrentIndex(cell);
-    // A cell cut by the edge of the grid is brought to the middle, whole.
+    // The line may just have appeared or grown: the grid's final size first, then a cell cut by
+    // its edge is brought to the middle, whole.
+    if (QLayout* layout = window()->layout())
+        layout->activate();
     if (!m_grid->viewport()->rect().contains(m_grid->visualRect(cell)))
         m_grid->scrollTo(cell, QAbstractItemView::PositionAtCenter);
     m_grid->setFocus();
     m_count->setText(m_texts[added::FindingsPosition].arg(QString::number(marks.findingNumberAt(*stop)),
-                                                           QString::number(marks.cellFindingCount())));
+                                                          QString::number(marks.cellFindingCount())));
 }
 
 } // namespace zz

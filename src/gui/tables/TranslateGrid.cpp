@@ -7,6 +7,7 @@
 #include "core/tables/TableCsv.h"
 #include "core/tables/TableMessages.h"
 #include "core/tables/TranslateTableModel.h"
+#include "core/workspace/Workspace.h"
 #include "gui/seams/AppContext.h"
 #include "gui/tables/SnapshotCommand.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr int kFailureLinesShown = 20;
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;* (*)");
+const QString kCsvSuffix = QStringLiteral(".csv");
 
 } // namespace
 
@@ -118,7 +120,8 @@ QVector<int> TranslateGrid::selectedRows() const {
 void TranslateGrid::push(const TranslateTable& before, const TranslateTable& after, const QString& text,
                          bool applied) {
     undoStack()->push(new SnapshotCommand<TranslateTable>(
-        [this](const TranslateTable& table) { m_source->replaceTable(table); }, before, after, text, applied));
+        [this](const TranslateTable& table) { m_source->replaceTable(table); }, before, after, text,
+        applied));
 }
 
 void TranslateGrid::record(const TranslateTable& before, const TranslateTable& after, const QString& text) {
@@ -241,19 +244,57 @@ void TranslateGrid::importCsv() {
         context().dialogs.showError(window(), atMostLines(lines, texts(), kFailureLinesShown).join(u'\n'));
         return;
     }
-    TranslateTable after;
-    after.assign(imported.rows);
-    if (!sameCells(after, m_source->table()))
-        change(after, texts()[added::GridImportCsv]);
+    const std::optional<TranslateTable> after = importedTable(imported.rows, QFileInfo(path).fileName());
+    if (!after)
+        return;
+    if (!sameCells(*after, m_source->table()))
+        change(*after, texts()[added::GridImportCsv]);
     goToCell(1, ColDataType);
+}
+
+std::optional<TranslateTable> TranslateGrid::importedTable(const QVector<TranslateRow>& rows,
+                                                           const QString& fileName) {
+    const TranslateTable& table = m_source->table();
+    TranslateTable replaced;
+    replaced.assign(rows);
+    const int holding = rowsHoldingData(table);
+    if (holding == 0)
+        return replaced;
+    // Rows the user has would be lost without a word: replace them, add to them, or neither.
+    const int last = lastRowHoldingData(table);
+    const TextTable& t = texts();
+    const QString question = t[added::ImportReplaceOrAppend].arg(
+        fileName, QString::number(rows.size()), QString::number(holding), QString::number(last));
+    enum Choice { Replace, Append, Cancel };
+    const int choice = context().dialogs.askChoice(
+        window(), question, {t[added::ButtonReplace], t[added::ButtonAppend], t[added::ButtonCancel]});
+    setFocus();
+    if (choice == Replace)
+        return replaced;
+    if (choice != Append)
+        return std::nullopt;
+    std::optional<TranslateTable> appended = withRowsAppended(table, rows);
+    if (!appended)
+        context().dialogs.showError(window(),
+                                    t[added::ImportAppendTooMany].arg(QString::number(rows.size()), fileName,
+                                                                      QString::number(last),
+                                                                      QString::number(last + rows.size())));
+    return appended;
 }
 
 void TranslateGrid::exportCsv() {
     commitOpenEditor();
-    const QString path =
-        m_files->chooseFileToSave(window(), texts()[added::GridExportCsv], QString(), kCsvFilter);
+    // The configuration's name is the one the file is most likely to get.
+    const UComon& state = context().state;
+    const QString proposed =
+        state.ProjectDir.isEmpty()
+            ? QString()
+            : joinPath(state.ProjectDir, QFileInfo(state.ProjectDir).fileName() + kCsvSuffix);
+    QString path = m_files->chooseFileToSave(window(), texts()[added::GridExportCsv], proposed, kCsvFilter);
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path = path.endsWith(u'.') ? path + kCsvSuffix.mid(1) : path + kCsvSuffix;
     try {
         writeFileAtomically(path, translateTableToCsv(m_source->table()));
     } catch (const Error& e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tables/TableEdits.h"
+#include "core/tables/TranslateTable.h"
 #include "gui/tables/SpreadsheetGrid.h"
 
 #include <QVector>
@@ -63,6 +64,9 @@ private:
     void selectBlock(const CellBlock& block);
     // Empties the selected cells as one undo step named `undoText`.
     void clearSelected(const QString& undoText);
+    // What importing `rows` makes of the table: when it holds rows, the user decides whether they
+    // are replaced or added to; nothing when the user cancels or the rows do not fit.
+    std::optional<TranslateTable> importedTable(const QVector<TranslateRow>& rows, const QString& fileName);
 
     TranslateTableModel* m_source;
     FileChooser* m_files = nullptr;

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                                12, "a"},
                       LineCase{"STR12 = ", -1, ""}, LineCase{"STR12 Hello", -1, ""},
                       LineCase{"STRq1 = y", -1, ""}, LineCase{"STR$A = ten", 10, "ten"},
-                      LineCase{"STR 699 = last", 699, "last"}, LineCase{"STR 999 = added", 999, "added"}, LineCase{"STR12 = a = b", 12, "a = b"},
-                      LineCase{"; STR12 = x", -1, ""}));
+                      LineCase{"STR 699 = last", 699, "last"}, LineCase{"STR 999 = added", 999, "added"},
+                      LineCase{"STR12 = a = b", 12, "a = b"}, LineCase{"; STR12 = x", -1, ""}));
 
 TEST_F(LanguageFileTest, LaterLinesOverrideEarlierOnes) {
     apply("STR12 = A\nSTR12 = B\n");

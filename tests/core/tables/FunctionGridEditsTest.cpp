@@ -60,10 +60,10 @@ TEST_F(FunctionGridEditsTest, PastedEnableTextsAreOnOrOffInEveryUsualSpelling) {
     const struct {
         const char* field;
         const char* enabled;
-    } cases[] = {{"Y", "Y"},    {"y", "Y"},   {" y ", "Y"},  {"1", "Y"},    {"yes", "Y"},  {"YES", "Y"},
-                 {"true", "Y"}, {"TRUE", "Y"}, {"x", "Y"},   {"X", "Y"},    {"N", "N"},    {"n", "N"},
-                 {"0", "N"},    {"no", "N"},   {"No", "N"},  {"false", "N"}, {"FALSE", "N"}, {"", "N"},
-                 {"  ", "N"}};
+    } cases[] = {{"Y", "Y"},     {"y", "Y"},     {" y ", "Y"},  {"1", "Y"},  {"yes", "Y"},
+                 {"YES", "Y"},   {"true", "Y"},  {"TRUE", "Y"}, {"x", "Y"},  {"X", "Y"},
+                 {"N", "N"},     {"n", "N"},     {"0", "N"},    {"no", "N"}, {"No", "N"},
+                 {"false", "N"}, {"FALSE", "N"}, {"", "N"},     {"  ", "N"}};
     for (const auto& c : cases)
         EXPECT_EQ(enabledFromText(QString::fromUtf8(c.field)), QString::fromUtf8(c.enabled)) << c.field;
     for (const char* other : {"YY", "2", "on", "off", "ja", "-", "yes please", "01"})
@@ -72,10 +72,12 @@ TEST_F(FunctionGridEditsTest, PastedEnableTextsAreOnOrOffInEveryUsualSpelling) {
 
 TEST_F(FunctionGridEditsTest, AnEnableValueThatIsNeitherOnNorOffRefusesThePasteNamingRowAndValue) {
     const FunctionPasteOutcome block = paste(QStringLiteral("yes\tfirst\nmaybe\tsecond"), {1, ColEnable});
-    EXPECT_EQ(block.refusal, QStringLiteral("Row 2: \"maybe\" is neither on (Y, 1, yes, true, x) nor off (N, 0, "
-                                            "no, false, empty) for Enable, so nothing is pasted."));
+    EXPECT_EQ(block.refusal,
+              QStringLiteral("Row 2: \"maybe\" is neither on (Y, 1, yes, true, x) nor off (N, 0, "
+                             "no, false, empty) for Enable, so nothing is pasted."));
     EXPECT_EQ(block.list, list);
-    const FunctionPasteOutcome fill = paste(QStringLiteral("on"), {4, ColEnable}, {{4, ColEnable}, {5, ColEnable}});
+    const FunctionPasteOutcome fill =
+        paste(QStringLiteral("on"), {4, ColEnable}, {{4, ColEnable}, {5, ColEnable}});
     ASSERT_TRUE(fill.refusal);
     EXPECT_TRUE(fill.refusal->startsWith(QStringLiteral("Row 4: \"on\"")));
     EXPECT_EQ(fill.list, list);

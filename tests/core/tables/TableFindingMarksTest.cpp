@@ -76,11 +76,11 @@ TEST(FindingMarksTest, RowsCutOffStopOnceAtTheRowThatEndsTheTableAndMarkEveryRow
 
 TEST(FindingMarksTest, EachStopKnowsTheFindingItBelongsTo) {
     const FindingMarks marks = sample();
-    EXPECT_EQ(marks.findingNumberAt({2, ColAddress}), 1);   // invalid
-    EXPECT_EQ(marks.findingNumberAt({2, ColDataType}), 2);  // overlap, first row
-    EXPECT_EQ(marks.findingNumberAt({7, ColDataType}), 2);  // overlap, second row
+    EXPECT_EQ(marks.findingNumberAt({2, ColAddress}), 1);    // invalid
+    EXPECT_EQ(marks.findingNumberAt({2, ColDataType}), 2);   // overlap, first row
+    EXPECT_EQ(marks.findingNumberAt({7, ColDataType}), 2);   // overlap, second row
     EXPECT_EQ(marks.findingNumberAt({5, ColAddressTcp}), 3); // overflow
-    EXPECT_EQ(marks.findingNumberAt({5, ColNPoint}), 0);    // marked, but no stop
+    EXPECT_EQ(marks.findingNumberAt({5, ColNPoint}), 0);     // marked, but no stop
     // Where findings meet, the stop belongs to the first of them.
     const FindingMarks shared({finding(FindingKind::Overlap, {1, 3}, {ColDataType}, "a"),
                                finding(FindingKind::FunctionDisabled, {1}, {ColDataType}, "b")});

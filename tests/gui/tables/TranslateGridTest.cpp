@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
@@ -291,12 +292,66 @@ TEST_F(TranslateGridTest, ImportReportsEveryFailingLineOrReplacesTheTableUndoabl
     const QString good = world.path(QStringLiteral("good.csv"));
     test::writeFile(good, "4;9;1;9;1;1;new\n");
     files.names.push_back(good);
+    world.dialogs.choices.push_back(0); // replace
     dialog->findChild<FlatButton*>(QStringLiteral("Btn_ImportCsv"))->click();
     EXPECT_EQ(cell(1, ColDataType), QStringLiteral("Input Register"));
     EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("new"));
     EXPECT_EQ(cell(2, ColSlaveIdTcp), QString());
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(2, ColMnemonic), QStringLiteral(" coil "));
+}
+
+TEST_F(TranslateGridTest, ImportIntoATableHoldingRowsAsksToReplaceOrAppendNamingBothCounts) {
+    const QString csv = world.path(QStringLiteral("three.csv"));
+    test::writeFile(csv, "4,9,1,9,1,1,a\n4,9,2,9,2,1,b\n4,9,3,9,3,1,c\n");
+    const auto import = [&](std::optional<int> choice) {
+        files.names.push_back(csv);
+        if (choice)
+            world.dialogs.choices.push_back(*choice);
+        dialog->findChild<FlatButton*>(QStringLiteral("Btn_ImportCsv"))->click();
+    };
+
+    // Cancel (or Escape, or the close box) leaves the table as it was.
+    import(std::nullopt);
+    EXPECT_EQ(world.dialogs.questions,
+              QStringList{QStringLiteral("Replace the 2 row(s) of the table with the 3 row(s) of three.csv, "
+                                         "or append them after row 2?")});
+    EXPECT_EQ(world.dialogs.choiceButtons, QStringList{QStringLiteral("&Replace|&Append|Cancel")});
+    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
+    EXPECT_EQ(cell(3, ColMnemonic), QString());
+    EXPECT_EQ(grid()->undoStack()->count(), 0);
+
+    // Append: after the last row, in one undo step.
+    import(1);
+    EXPECT_EQ(
+        QStringList({cell(1, ColMnemonic), cell(2, ColMnemonic), cell(3, ColMnemonic), cell(5, ColMnemonic)}),
+        QStringList({"boiler", " coil ", "a", "c"}));
+    EXPECT_EQ(grid()->undoStack()->count(), 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(3, ColMnemonic), QString());
+
+    // Appending past row 2000 is refused with its reason; nothing changes.
+    world.dialogs.questions.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("last"));
+    goTo(1999, ColMnemonic);
+    key(Qt::Key_V, Qt::ControlModifier);
+    import(1);
+    EXPECT_EQ(world.dialogs.questions.size(), 1);
+    EXPECT_TRUE(world.dialogs.questions.front().contains(QStringLiteral("the 3 row(s) of the table")));
+    EXPECT_EQ(
+        world.dialogs.errors,
+        QStringList{QStringLiteral("Appending the 3 row(s) of three.csv after row 1999 would end at row "
+                                   "2002, past the last row of the table (2000), so nothing is taken.")});
+    EXPECT_EQ(cell(2000, ColMnemonic), QString());
+    EXPECT_EQ(grid()->undoStack()->count(), 1);
+
+    // An empty table has nothing to lose: no question.
+    world.dialogs.questions.clear();
+    selectRows(1, 2000);
+    key(Qt::Key_Delete);
+    import(std::nullopt);
+    EXPECT_TRUE(world.dialogs.questions.isEmpty());
+    EXPECT_EQ(cell(3, ColMnemonic), QStringLiteral("c"));
 }
 
 TEST_F(TranslateGridTest, AnImportWithManyFailingRowsListsTwentyThenHowManyMore) {
@@ -327,6 +382,19 @@ TEST_F(TranslateGridTest, ExportWritesTheTableProperAsCsv) {
                          "Holding Register,1,0,2,100,10,boiler\r\n"
                          "Coil Status,5,200,6,0,255,\" coil \"\r\n"));
     EXPECT_EQ(files.captions, QStringList{QStringLiteral("Export CSV...")});
+}
+
+TEST_F(TranslateGridTest, ExportProposesTheConfigurationsNameAndAddsTheSuffix) {
+    files.names.push_back(world.path(QStringLiteral("typed")));
+    files.names.push_back(world.path(QStringLiteral("kept.txt")));
+    for (int i = 0; i < 2; ++i)
+        dialog->findChild<FlatButton*>(QStringLiteral("Btn_ExportCsv"))->click();
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].folder, QDir(world.state.ProjectDir).filePath(QStringLiteral("Plant.csv")));
+    EXPECT_TRUE(QFileInfo::exists(world.path(QStringLiteral("typed.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(world.path(QStringLiteral("typed"))));
+    // A name with a suffix of its own is kept as typed.
+    EXPECT_TRUE(QFileInfo::exists(world.path(QStringLiteral("kept.txt"))));
 }
 
 } // namespace
