@@ -143,6 +143,9 @@ const std::vector<AddedText>& addedTexts() {
                                     u"Slave ID TCP of row %1 is empty"},
         {added::FindingsPosition, u"Finding %1 of %2"},
         {added::WarningPrefix, u"Warning: "},
+        {added::RestoredStopBitsOutsideList,
+         u"StopBit_RS485 is %1, which the Stop Bits list cannot show; saving "
+         u"Set Communication would write it as no selection (-1)"},
         {added::RestoredValuesRefused,
          u"The bank file holds values that the dialogs refuse. The new configuration keeps them, so that it "
          u"gives the same image; correct them before the next update:"},

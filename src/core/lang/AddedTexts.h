@@ -103,12 +103,13 @@ inline constexpr int ImportReplaceOrAppend = 730;
 inline constexpr int ButtonReplace = 731;
 inline constexpr int ButtonAppend = 732;
 inline constexpr int ButtonCancel = 733;
-inline constexpr int ImportAppendTooMany = 734;       // %1 rows of the file, %2 file, %3 last row, %4 end
-inline constexpr int PastedEnableNotUnderstood = 735; // %1 row, %2 the pasted value
-inline constexpr int AnalysisRowsCutOff = 736;        // %1 the row that ends the table, %2 rows lost
-inline constexpr int FindingsPosition = 737;          // %1 the finding shown, %2 all of them
-inline constexpr int WarningPrefix = 738;             // before a warning in a list of problems
-inline constexpr int RestoredValuesRefused = 739;     // the values follow, one a line
+inline constexpr int ImportAppendTooMany = 734;         // %1 rows of the file, %2 file, %3 last row, %4 end
+inline constexpr int PastedEnableNotUnderstood = 735;   // %1 row, %2 the pasted value
+inline constexpr int AnalysisRowsCutOff = 736;          // %1 the row that ends the table, %2 rows lost
+inline constexpr int FindingsPosition = 737;            // %1 the finding shown, %2 all of them
+inline constexpr int WarningPrefix = 738;               // before a warning in a list of problems
+inline constexpr int RestoredValuesRefused = 739;       // the values follow, one a line
+inline constexpr int RestoredStopBitsOutsideList = 740; // %1 the StopBit_RS485 the image holds
 
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
