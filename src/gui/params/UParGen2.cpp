@@ -113,8 +113,6 @@ void TFParGen2::buildOperationModeSection() {
     QWidget* content = m_CP_Operation_Mode_914->content();
     QGridLayout* grid = sectionGrid(content);
     m_L_OperationMode_OperationMode = addLabel(content, "L_OperationMode_OperationMode");
-    // This label keeps its wording in every language.
-    m_L_OperationMode_OperationMode->setText(QStringLiteral("Operation Mode"));
     m_CB_OperationMode_OperationMode = addList(content, "CB_OperationMode_OperationMode");
     grid->addWidget(m_L_OperationMode_OperationMode, 0, 0);
     grid->addWidget(m_CB_OperationMode_OperationMode, 0, 1);
@@ -242,15 +240,18 @@ void TFParGen2::buildModbusMasterSection() {
 }
 
 void TFParGen2::Order_TAB_Panels() {
-    // The headings take the texts of the language active at start; a later language change
-    // leaves them as they are.
+    applyHeadings();
+    for (CategoryPanel* panel : m_CPG->panels())
+        panel->show();
+    setTabOrders();
+}
+
+// Composed again at every change of language too: a window in two languages reads as broken.
+void TFParGen2::applyHeadings() {
     const TextTable& texts = m_context.state.Texts;
     m_CP_Operation_Mode_914->setCaption(QStringLiteral("1. ") + texts[91]);
     m_CP_Modbus_TCP_Slave->setCaption(QStringLiteral("2. ") + texts[98]);
     m_CP_Modbus_Master->setCaption(QStringLiteral("3. ") + texts[108]);
-    for (CategoryPanel* panel : m_CPG->panels())
-        panel->show();
-    setTabOrders();
 }
 
 void TFParGen2::setTabOrders() {
@@ -317,7 +318,10 @@ void TFParGen2::Set_Lang() {
     titleBand()->descriptionLabel()->setText(texts[90]);
     m_Btn_OK->setText(texts[225]);
     m_Btn_Cancel->setText(texts[226]);
+    applyHeadings();
 
+    // Text 94 holds the label's words ("Operation Mode") in every language.
+    m_L_OperationMode_OperationMode->setText(texts[94]);
     m_L_ModbusTCPSlave_IP->setText(texts[99]);
     m_L_ModbusTCPSlave_SM->setText(texts[100]);
     m_CB_ModbusTCPSlave_GAT->setText(texts[101]);

@@ -42,6 +42,7 @@ private:
     void FormCreate();
     void FormShow();
     void Order_TAB_Panels();
+    void applyHeadings();
     void Move_GroupBoxs();
     void Btn_OKClick();
     void Btn_CancelClick();
