@@ -378,7 +378,7 @@ void TFZevazerazueFirmWare::Update_Device(int TypeUpdate) {
     // is written; the engineer decides.
     if (!m_state.ProjectDir.isEmpty()) {
         const QStringList problems =
-            updateProblemLines(reviewConfiguration(m_state.ProjectDir, m_state.Texts));
+            updateProblemLines(reviewConfiguration(m_state.ProjectDir, m_state.Texts), m_state.Texts);
         if (!problems.isEmpty() &&
             !m_context.dialogs.askYesNo(this, updateQuestionText(problems, m_state.Texts)))
             return;

@@ -281,7 +281,7 @@ TEST(RestoreImage, KeepsValuesTheDialogsRefuseAndNamesThemAsCheckDoes) {
     // What `check` reports on the restored folder, in the same words (the stop bits pass its checks).
     QStringList checked;
     for (const ConfigurationEntry& failure : reviewConfiguration(target.path(), englishTexts()).failures)
-        checked.append(failure.line(false));
+        checked.append(failure.line(false, englishTexts()));
     QStringList expected = refused;
     expected.removeAt(2);
     EXPECT_EQ(checked, expected);
