@@ -3,8 +3,12 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpugixml-dev libgtest-dev googletest libbenchmark-dev)
-# Install and package: PNG icons from the SVG, validators of the desktop entry and metainfo, the .deb tools.
-packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev file)
+# Install and package: PNG icons from the SVG, validators of the desktop entry and metainfo, the .deb
+# tools and lintian, which judges the package.
+packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian)
+# Qt's own translations of its dialogs and buttons (qtbase_*.qm), which the program loads with its
+# language and the tests check.
+packages+=(qt6-translations-l10n)
 # The fuzz targets in tests/fuzz (scripts/fuzz.sh): clang and its libFuzzer.
 packages+=(clang libfuzzer-14-dev)
 # The SVG icon engine and image plugins (libqsvgicon.so, libqsvg.so) that draw the program's icons.

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/common/ProgramVersion.h"
 #include "core/lang/TextTable.h"
 
 #include <QString>
 
 namespace zz {
 
-inline const QString ProgramVersion = QStringLiteral("1.002");
 inline const QString kMainTitle =
     QStringLiteral("Ostrel - Configurator KT883 - Modbus TCP Slave / Modbus Master ");
 inline const QString kSoftwareCode = QStringLiteral("KT883");

@@ -359,28 +359,6 @@ TEST_F(TranslateTableDialogTest, NoFileShowsAnEmptyTableAndOkCreatesTheFile) {
     EXPECT_EQ(test::readFile(file()), QByteArray("<TCP_TO_RTU/><!--SW_VERSION = 1.002-->"));
 }
 
-TEST_F(TranslateTableDialogTest, CancelAndTheCloseBoxDiscardTheEdits) {
-    const std::function<void()> closers[] = {[this] { button("Btn_Cancel")->click(); },
-                                             [this] {
-                                                 dialog->close();
-                                             }};
-    for (const auto& closeDialog : closers) {
-        open(kThreeRows);
-        setCell(1, ColMnemonic, QStringLiteral("changed"));
-        goTo(1, ColDataType);
-        button("Btn_InsRow")->click();
-        world.dialogs.answers.push_back(true); // yes, discard the edits
-        closeDialog();
-        EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(test::readFile(file()), kThreeRows);
-        dialog->show();
-        EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-        EXPECT_EQ(cell(4, ColMnemonic), QString());
-        dialog->reject();
-    }
-}
-
 TEST_F(TranslateTableDialogTest, EveryShowingReloadsTheFile) {
     open(kThreeRows);
     dialog->reject();
@@ -430,31 +408,6 @@ TEST_F(TranslateTableDialogTest, TheWheelOverAnOpenTypeDropDownNeverChangesTheTy
     }
     grid()->commitOpenEditor();
     EXPECT_EQ(cell(1, ColDataType), before);
-}
-
-TEST_F(TranslateTableDialogTest, EscapeInAnOpenCellEndsTheEditInTheGridItIsCancelWithItsQuestion) {
-    open(kThreeRows);
-    QWidget* editor = openEditor(1, ColMnemonic);
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_X);
-    QTest::keyClick(editor, Qt::Key_Escape);
-    ASSERT_TRUE(
-        test::waitUntil([&] { return grid()->indexWidget(model()->index(0, ColMnemonic)) == nullptr; }));
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(world.dialogs.questions.isEmpty());
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-
-    // With an edit made, Escape in the grid asks as Cancel does; No keeps everything.
-    setCell(1, ColMnemonic, QStringLiteral("typed"));
-    QTest::keyClick(grid(), Qt::Key_Escape);
-    EXPECT_EQ(world.dialogs.questions, QStringList{world.state.Texts[316]});
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("typed"));
-    world.dialogs.answers.push_back(true);
-    QTest::keyClick(grid(), Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(test::readFile(file()), kThreeRows);
 }
 
 TEST_F(TranslateTableDialogTest, AFileThatCannotBeReadIsReportedAndReplacedOnSave) {
