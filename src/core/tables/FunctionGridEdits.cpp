@@ -112,6 +112,7 @@ FunctionPasteOutcome pasteIntoFunctions(const EnabledFunctionList& list, QString
         }
         outcome.block = blockAround(selected);
         outcome.covered = true;
+        outcome.filledSelection = true;
         return outcome;
     }
 

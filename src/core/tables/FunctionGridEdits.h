@@ -60,6 +60,8 @@ struct FunctionPasteOutcome {
     EnabledFunctionList list;
     FunctionBlock block;
     bool covered = false; // false when the text held nothing to paste
+    // One value went into every selected cell; the selection stays as it was.
+    bool filledSelection = false;
 };
 
 // Puts tab-separated `text` into a copy of `list`, its first field at `at`. A single value with

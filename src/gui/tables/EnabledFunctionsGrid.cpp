@@ -114,7 +114,8 @@ void EnabledFunctionsGrid::pasteClipboard() {
         return;
     if (!(outcome.list == m_source->list()))
         change(outcome.list, texts()[added::GridPaste]);
-    selectBlock(outcome.block);
+    if (!outcome.filledSelection)
+        selectBlock(outcome.block);
 }
 
 void EnabledFunctionsGrid::clearSelectedCells() {

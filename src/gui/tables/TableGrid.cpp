@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace zz {
 
@@ -41,6 +42,18 @@ void TableGrid::commitOpenEditor() {
         return;
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void TableGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+    const bool lookOnly = !roles.isEmpty() && std::none_of(roles.begin(), roles.end(), [](int role) {
+        return role == Qt::DisplayRole || role == Qt::EditRole;
+    });
+    if (lookOnly && state() == QAbstractItemView::EditingState) {
+        viewport()->update();
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 int TableGrid::currentRowNumber() const {

@@ -27,6 +27,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected slots:
+    // A change of the cells' look alone (marks, icons, tooltips) repaints them and leaves an open
+    // editor as it is: Qt would refill it from the model and lose what was typed since it opened,
+    // which is what a finding shown while the user types did.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
+
 private:
     void paintCorner();
 

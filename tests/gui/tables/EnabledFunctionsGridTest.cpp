@@ -140,7 +140,7 @@ TEST_F(EnabledFunctionsGridTest, PastedEnableValuesAreTakenAsMeantOrRefused) {
     EXPECT_TRUE(world.dialogs.errors.isEmpty());
 
     setClipboard(QStringLiteral("yes\nmaybe\n"));
-    goTo(5, ColEnable);
+    grid()->selectionModel()->setCurrentIndex(at(5, ColEnable), QItemSelectionModel::ClearAndSelect);
     const int steps = grid()->undoStack()->count();
     key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(

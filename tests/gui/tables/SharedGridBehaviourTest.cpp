@@ -164,6 +164,7 @@ protected:
     void setClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     int undoSteps() const { return grid()->undoStack()->count(); }
+    int undoPosition() const { return grid()->undoStack()->index(); }
     FlatButton* button(const char* name) const {
         return dialog->template findChild<FlatButton*>(QString::fromUtf8(name));
     }
@@ -309,11 +310,11 @@ TYPED_TEST(SharedGridBehaviourTest, EveryKindOfChangeIsOneUndoStepAndRedoesAgain
     for (const auto& [name, edit] : kinds) {
         SCOPED_TRACE(name);
         const QStringList before = {this->text(1), this->text(2)};
-        const int steps = this->undoSteps();
+        const int position = this->undoPosition();
         edit();
         const QStringList after = {this->text(1), this->text(2)};
         ASSERT_NE(after, before);
-        EXPECT_EQ(this->undoSteps(), steps + 1);
+        EXPECT_EQ(this->undoPosition(), position + 1);
         this->key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(QStringList({this->text(1), this->text(2)}), before);
         this->key(Qt::Key_Y, Qt::ControlModifier);

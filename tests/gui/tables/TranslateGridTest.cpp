@@ -59,6 +59,30 @@ protected:
     }
 };
 
+// Typed quickly after Tab, while the findings of the cell just left are being marked: every key
+// must reach the cell (the marks once refilled the open editor from the table, losing them).
+TEST_F(TranslateGridTest, KeysTypedWhileTheFindingsAreMarkedAllReachTheCell) {
+    goTo(3, ColSlaveIdTcp);
+    key(Qt::Key_5); // a new row, with findings of its own
+    QWidget* first = grid()->indexWidget(model()->index(2, ColSlaveIdTcp));
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(test::waitUntil([this] { return cell(3, ColSlaveIdTcp) == QStringLiteral("5"); }));
+    key(Qt::Key_1);
+    QWidget* editor = grid()->indexWidget(model()->index(2, ColAddressTcp));
+    ASSERT_NE(editor, nullptr);
+    // The marks of row 3 arrive while its next cell is being typed.
+    auto* marked = dialog->findChild<QWidget*>(QStringLiteral("P_Findings"));
+    ASSERT_NE(marked, nullptr);
+    ASSERT_TRUE(test::waitUntil([marked] { return marked->isVisible(); }));
+    ASSERT_TRUE(model()->data(model()->index(2, ColAddressTcp), Qt::BackgroundRole).isValid());
+    QTest::keyClicks(editor, QStringLiteral("00"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(
+        test::waitUntil([this] { return grid()->indexWidget(model()->index(2, ColAddressTcp)) == nullptr; }));
+    EXPECT_EQ(cell(3, ColAddressTcp), QStringLiteral("100"));
+}
+
 TEST_F(TranslateGridTest, SeveralRowsAreDeletedAfterOneQuestionAndInsertedAtOnce) {
     selectRows(1, 2);
     world.dialogs.answers.push_back(true);
