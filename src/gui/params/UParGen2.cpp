@@ -152,6 +152,8 @@ void TFParGen2::buildModbusTcpSlaveSection() {
 
     m_L_ModbusTCPSlave_Port = addLabel(content, "L_ModbusTCPSlave_Port");
     m_E_ModbusTCPSlave_Port = addEdit(content, "E_ModbusTCPSlave_Port");
+    // As wide as two byte fields, under the first two.
+    m_E_ModbusTCPSlave_Port->setFixedWidth(2 * IpAddressEdit::kByteFieldWidth + IpAddressEdit::kSpacing);
     grid->addWidget(m_L_ModbusTCPSlave_Port, 3, 0);
     grid->addWidget(m_E_ModbusTCPSlave_Port, 3, 1, 1, 2);
 

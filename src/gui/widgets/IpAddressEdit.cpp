@@ -10,9 +10,6 @@ namespace zz {
 
 namespace {
 
-constexpr int kByteFieldWidth = 44;
-constexpr int kSpacing = 6;
-
 bool canTakeFocus(const QWidget* widget) {
     return widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }

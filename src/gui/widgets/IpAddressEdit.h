@@ -19,6 +19,9 @@ public:
     // What a dot typed in the last field does when no next address follows.
     enum class LastDot { Dropped, Typed };
 
+    static constexpr int kByteFieldWidth = 44;
+    static constexpr int kSpacing = 6; // between the fields, without dots
+
     // `fieldNames`: the object names of the four fields, most significant first.
     IpAddressEdit(const std::array<QString, 4>& fieldNames, LastDot lastDot, QWidget* parent);
 
