@@ -4,7 +4,7 @@
 #include "core/tables/TableEdits.h"
 #include "core/tables/TranslateTableFile.h"
 #include "core/tables/TranslateTableModel.h"
-#include "gui/tables/TableEditCommand.h"
+#include "gui/tables/SnapshotCommand.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -87,7 +87,9 @@ void BM_UndoFullPaste(benchmark::State& state) {
     QUndoStack stack;
     for (auto _ : state) {
         state.PauseTiming();
-        stack.push(new TableEditCommand(&model, model.table(), pasted, QString(), false));
+        stack.push(new SnapshotCommand<TranslateTable>(
+            [&model](const TranslateTable& table) { model.replaceTable(table); }, model.table(), pasted,
+            QString(), false));
         state.ResumeTiming();
         stack.undo();
         view.viewport()->repaint();

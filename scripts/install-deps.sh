@@ -3,8 +3,12 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libpugixml-dev libgtest-dev googletest libbenchmark-dev)
-# Install and package: PNG icons from the SVG, validators of the desktop entry and metainfo, the .deb tools.
-packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev file)
+# Install and package: PNG icons from the SVG, validators of the desktop entry and metainfo, the .deb
+# tools and lintian, which judges the package.
+packages+=(librsvg2-bin desktop-file-utils appstream dpkg-dev file lintian)
+# Qt's own translations of its dialogs and buttons (qtbase_*.qm), which the program loads with its
+# language and the tests check.
+packages+=(qt6-translations-l10n)
 # The gateway engine: the serial port, and the Modbus client of the commissioning check.
 packages+=(qt6-serialport-dev qt6-serialbus-dev)
 # Its tests run it against programs others wrote: mbpoll (a Modbus TCP client), a libmodbus RTU

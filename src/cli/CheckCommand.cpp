@@ -31,8 +31,8 @@ void printUsage() {
 
 QStringList checkParGen(const QString& configDir) {
     QStringList lines;
-    for (const ConfigurationEntry& failure : parGenFailures(configDir))
-        lines.append(failure.line(false));
+    for (const ConfigurationEntry& failure : parGenFailures(configDir, englishTexts()))
+        lines.append(failure.line(false, englishTexts()));
     return lines;
 }
 
@@ -95,9 +95,9 @@ int runCheck(const QStringList& args) {
         printOut(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)).trimmed());
     } else {
         for (const ConfigurationEntry& failure : review.failures)
-            printOut(failure.line(false));
+            printOut(failure.line(false, englishTexts()));
         for (const ConfigurationEntry& warning : review.warnings)
-            printOut(warning.line(true));
+            printOut(warning.line(true, englishTexts()));
     }
     if (!review.unreadable.isEmpty())
         return kExitError;

@@ -3,6 +3,7 @@
 #include "core/common/Errors.h"
 #include "core/image/ImageDecoder.h"
 #include "core/image/ImageRestore.h"
+#include "core/lang/TextTable.h"
 
 #include <QDir>
 
@@ -64,6 +65,13 @@ int runRestore(const QStringList& args) {
     }
     printOut(QStringLiteral("%1: restored from %2")
                  .arg(QDir::toNativeSeparators(configDir), QDir::toNativeSeparators(bankFile)));
+    // The device holds these; the engineer must see them before the next update.
+    if (const QStringList refused = image::refusedValues(*analysis.configuration, englishTexts());
+        !refused.isEmpty()) {
+        printErr(QStringLiteral("values the dialogs refuse, written as the image holds them:"));
+        for (const QString& line : refused)
+            printErr(QStringLiteral("  ") + line);
+    }
     if (!analysis.configuration->defaultsTaken.isEmpty()) {
         printErr(QStringLiteral("not in the image, so the defaults were written:"));
         for (const QString& line : analysis.configuration->defaultsTaken)

@@ -6,6 +6,7 @@
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
 #include "core/tables/TableCsv.h"
+#include "core/tables/TableEdits.h"
 #include "core/tables/TranslateTableFile.h"
 #include "core/workspace/Workspace.h"
 
@@ -17,7 +18,7 @@ namespace zz::cli {
 namespace {
 
 const QString kUsage = QStringLiteral("usage: zevazerazu-cli table export CONFIG_DIR [--output FILE]\n"
-                                      "       zevazerazu-cli table import CONFIG_DIR FILE");
+                                      "       zevazerazu-cli table import CONFIG_DIR FILE [--append]");
 
 bool isFolder(const QString& path) {
     if (QFileInfo(path).isDir())
@@ -68,30 +69,49 @@ int exportTable(const QStringList& args) {
     return kExitOk;
 }
 
-// True when var.xml exists but was not taken over whole (broken, too large, unreadable, cut
-// short, behind another node): the dialog keeps such a file as .bad before replacing it, and so
-// does import.
-bool mustKeepBeforeReplacing(const QString& varPath) {
+// What var.xml holds now, and whether it was taken over whole: one that is broken, too large,
+// unreadable, cut short or behind another node is kept as .bad before it is replaced, as the
+// dialog keeps it.
+struct CurrentTable {
+    TranslateTable table;
+    bool whole = true;
+};
+
+CurrentTable readCurrentTable(const QString& varPath) {
+    CurrentTable current;
     const QFileInfo info(varPath);
     if (!info.exists() && !info.isSymLink())
-        return false;
+        return current;
     try {
-        return !readTranslateTableFile(varPath).report.complete();
+        const TranslateTableLoad load = readTranslateTableFile(varPath);
+        current.table.assign(load.rows);
+        current.whole = load.report.complete();
     } catch (const Error&) {
-        return true;
+        current.whole = false;
     }
+    return current;
 }
 
 int importTable(const QStringList& args) {
-    if (args.size() != 2 || args[0].startsWith(QStringLiteral("--")) ||
-        args[1].startsWith(QStringLiteral("--"))) {
+    bool append = false;
+    QStringList paths;
+    for (const QString& arg : args) {
+        if (arg == QStringLiteral("--append") && !append)
+            append = true;
+        else if (paths.size() < 2 && !arg.startsWith(QStringLiteral("--")))
+            paths.append(arg);
+        else
+            paths.append(QString()); // too many, or an unknown option
+    }
+    if (paths.size() != 2 || paths.contains(QString())) {
         printErr(kUsage);
         return kExitError;
     }
-    const QString& configDir = args[0];
-    const QString& file = args[1];
+    const QString& configDir = paths[0];
+    const QString& file = paths[1];
     if (!isFolder(configDir))
         return kExitError;
+    const QString varPath = joinPath(configDir, kTranslateTableFileName);
     try {
         const CsvImport imported = readTranslateTableCsvFile(file, englishTexts());
         if (!imported.passed()) {
@@ -99,13 +119,53 @@ int importTable(const QStringList& args) {
                 printErr(line);
             return kExitCheckFailed;
         }
+        const CurrentTable current = readCurrentTable(varPath);
+        const int holding = rowsHoldingData(current.table);
+        const int last = lastRowHoldingData(current.table);
+        const QString rows = QString::number(imported.rows.size());
         TranslateTable table;
-        table.assign(imported.rows);
-        const QString varPath = joinPath(configDir, kTranslateTableFileName);
-        const bool keep = mustKeepBeforeReplacing(varPath);
-        replaceKeepingBrokenFile(varPath, translateTableFileBytes(table, varPath), keep);
-        if (keep)
+        QString summary;
+        if (append) {
+            // Rows that could not be read cannot be added to.
+            if (!current.whole) {
+                printErr(QStringLiteral("%1: not fully readable, so nothing is appended to it").arg(varPath));
+                return kExitError;
+            }
+            const std::optional<TranslateTable> appended = withRowsAppended(current.table, imported.rows);
+            if (!appended) {
+                printErr(
+                    QStringLiteral("%1: appending its %2 row(s) after row %3 would end at row %4, past the "
+                                   "last row of the table (%5); nothing was written")
+                        .arg(file, rows)
+                        .arg(last)
+                        .arg(last + imported.rows.size())
+                        .arg(kTranslateRowCount));
+                return kExitCheckFailed;
+            }
+            // Rows after an empty key would not be written: say so rather than drop them.
+            if (const int beyond = appended->rowsHoldingDataBeyondTable(); beyond > 0) {
+                printErr(QStringLiteral("%1: the table ends at row %2, whose Slave ID TCP is empty, so %3 "
+                                        "row(s) from there on would not be written; nothing was written")
+                             .arg(varPath)
+                             .arg(appended->length() + 1)
+                             .arg(beyond));
+                return kExitCheckFailed;
+            }
+            table = *appended;
+            summary = QStringLiteral("%1: appended the %2 row(s) of %3 after row %4")
+                          .arg(varPath, rows, file)
+                          .arg(last);
+        } else {
+            table.assign(imported.rows);
+            summary = QStringLiteral("%1: replaced the %2 row(s) of the table with the %3 row(s) of %4")
+                          .arg(varPath)
+                          .arg(holding)
+                          .arg(rows, file);
+        }
+        replaceKeepingBrokenFile(varPath, translateTableFileBytes(table, varPath), !current.whole);
+        if (!current.whole)
             printErr(QStringLiteral("%1: not fully readable, kept as %1.bad").arg(varPath));
+        printOut(summary);
     } catch (const Error& e) {
         printErr(e.message());
         return kExitError;

@@ -33,8 +33,9 @@ const std::vector<Command>& commands() {
          "table export CONFIG_DIR [--output FILE]\n"
          "                          write the translate table of CONFIG_DIR as CSV to standard output or "
          "FILE\n"
-         "  table import CONFIG_DIR FILE\n"
-         "                          check the CSV FILE and write its rows to CONFIG_DIR/var.xml",
+         "  table import CONFIG_DIR FILE [--append]\n"
+         "                          check the CSV FILE and write its rows to CONFIG_DIR/var.xml, in place\n"
+         "                          of the table's rows or (--append) after them",
          zz::cli::runTable},
         {"diff",
          "diff A B [--json]\n"

@@ -163,5 +163,30 @@ TEST(CliRestore, ALinkAtTheLastFileChangesNothing) {
               3);
 }
 
+TEST(CliRestore, ValuesTheDialogsRefuseAreRestoredAndNamed) {
+    test::ConfigFolder source;
+    source.writeParGen("<TIME_OUT>-5</TIME_OUT>");
+    source.writeTranslateTable(R"(<row DATA_TYPE="0" TCP_ADD_DEV="1" TCP_ADDRESS="0" RTU_ADD_DEV="1" )"
+                               R"(RTU_ADDRESS="0" N_POINT="1" MNEMONIC=""/>)");
+    const QString bank = bankOf(source);
+    const test::ConfigFolder target;
+    const test::CliResult restored = test::runCli({QStringLiteral("restore"), bank, target.path()});
+    ASSERT_EQ(restored.exitCode, 0) << restored.err.constData();
+    EXPECT_TRUE(restored.err.startsWith(
+        "values the dialogs refuse, written as the image holds them:\n"
+        "  ParGen.xml: Error  Modbus Master!! TimeOut must be between 0 and 100000000 ms\n"
+        "  var.xml: Error in Row 1!! Data Type must be Coil Status or Input Status or Holding Register or "
+        "Input "
+        "Register\n"))
+        << restored.err.constData();
+    EXPECT_EQ(test::runCli({QStringLiteral("diff"), bank, target.path()}).exitCode, 0);
+    // `check` names the same values.
+    const test::CliResult checked = test::runCli({QStringLiteral("check"), target.path()});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_TRUE(
+        checked.out.contains("ParGen.xml: Error  Modbus Master!! TimeOut must be between 0 and 100000000"))
+        << checked.out.constData();
+}
+
 } // namespace
 } // namespace zz

@@ -44,6 +44,13 @@ const PrintingCommand kCommands[] = {
      [](const QString& config, const QString&, const QString&) {
          return QStringList{"table", "export", config};
      }},
+    {"TableImport",
+     [](const QString& config, const QString&, const QString&) {
+         // It prints a summary line naming both counts.
+         const QString csv = config + QStringLiteral("/table.csv");
+         test::writeFile(csv, "Coil Status,1,0,1,0,1,\n");
+         return QStringList{"table", "import", config, csv};
+     }},
     {"Restore",
      [](const QString&, const QString& bank, const QString& fresh) {
          return QStringList{"restore", bank, fresh};
@@ -94,18 +101,6 @@ INSTANTIATE_TEST_SUITE_P(Commands, LostOutput, ::testing::ValuesIn(allCases()), 
     return std::string(info.param.command.name) +
            (info.param.output == test::StandardOutput::FullDevice ? "ToFullDevice" : "ToClosedOutput");
 });
-
-// A command that prints nothing is not failed by an output nobody reads.
-TEST(LostOutput, ACommandThatPrintsNothingStillSucceeds) {
-    const test::ConfigFolder folder;
-    const QString csv = folder.path(QStringLiteral("table.csv"));
-    test::writeFile(csv, "Coil Status,1,0,1,0,1,\n");
-    const test::CliResult result =
-        test::runCliWithOutput({QStringLiteral("table"), QStringLiteral("import"), folder.path(), csv},
-                               test::StandardOutput::Closed);
-    EXPECT_EQ(result.exitCode, 0) << result.err.constData();
-    EXPECT_TRUE(result.err.isEmpty()) << result.err.constData();
-}
 
 // A file the command opens never takes the place of the closed standard output.
 TEST(LostOutput, ExportToAFileWithStandardOutputClosedWritesTheFileAlone) {

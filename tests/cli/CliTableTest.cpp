@@ -101,6 +101,70 @@ TEST_F(CliTableTest, ImportKeepsAVarXmlItCouldNotFullyReadAsBad) {
     EXPECT_FALSE(QFileInfo::exists(clean + QStringLiteral("/var.xml.bad")));
 }
 
+TEST_F(CliTableTest, ImportNamesBothCountsAndAppendAddsAfterTheLastRow) {
+    const QString to = folder(QStringLiteral("to"));
+    const QString var = to + QStringLiteral("/var.xml");
+    test::writeFile(var, kVar);
+    const QString csv = path(QStringLiteral("three.csv"));
+    test::writeFile(csv, "4,9,1,9,1,1,a\n4,9,2,9,2,1,b\n4,9,3,9,3,1,c\n");
+    const auto rowsOf = [&var] {
+        return readTranslateTableFile(var).rows;
+    };
+
+    const test::CliResult appended = test::runCli(
+        {QStringLiteral("table"), QStringLiteral("import"), to, csv, QStringLiteral("--append")});
+    ASSERT_EQ(appended.exitCode, 0) << appended.err.constData();
+    EXPECT_EQ(QString::fromUtf8(appended.out),
+              var + QStringLiteral(": appended the 3 row(s) of ") + csv + QStringLiteral(" after row 2\n"));
+    ASSERT_EQ(rowsOf().size(), 5);
+    EXPECT_EQ(rowsOf()[1].cell(ColSlaveIdTcp), QStringLiteral("7"));
+    EXPECT_EQ(rowsOf()[4].cell(ColMnemonic), QStringLiteral("c"));
+
+    const test::CliResult replaced =
+        test::runCli({QStringLiteral("table"), QStringLiteral("import"), to, csv});
+    ASSERT_EQ(replaced.exitCode, 0) << replaced.err.constData();
+    EXPECT_EQ(QString::fromUtf8(replaced.out), var +
+                                                   QStringLiteral(": replaced the 5 row(s) of the table with "
+                                                                  "the 3 row(s) of ") +
+                                                   csv + QStringLiteral("\n"));
+    EXPECT_EQ(rowsOf().size(), 3);
+}
+
+TEST_F(CliTableTest, AppendingPastRow2000OrBehindAnEmptyKeyWritesNothing) {
+    const QString to = folder(QStringLiteral("to"));
+    const QString var = to + QStringLiteral("/var.xml");
+    QByteArray rows;
+    for (int n = 1; n <= 1999; ++n)
+        rows += "<row DATA_TYPE=\"3\" TCP_ADD_DEV=\"1\" TCP_ADDRESS=\"" + QByteArray::number(n) +
+                "\" RTU_ADD_DEV=\"1\" RTU_ADDRESS=\"0\" N_POINT=\"1\" MNEMONIC=\"\"/>";
+    const QByteArray full = "<TCP_TO_RTU>" + rows + "</TCP_TO_RTU><!--SW_VERSION = 1.002-->";
+    test::writeFile(var, full);
+    const QString csv = path(QStringLiteral("two.csv"));
+    test::writeFile(csv, "4,9,1,9,1,1,a\n4,9,2,9,2,1,b\n");
+    const QStringList append = {QStringLiteral("table"), QStringLiteral("import"), to, csv,
+                                QStringLiteral("--append")};
+    const test::CliResult tooMany = test::runCli(append);
+    EXPECT_EQ(tooMany.exitCode, 1);
+    EXPECT_EQ(
+        QString::fromUtf8(tooMany.err),
+        csv + QStringLiteral(": appending its 2 row(s) after row 1999 would end at row 2001, past the last "
+                             "row of the table (2000); nothing was written\n"));
+    EXPECT_EQ(test::readFile(var), full);
+
+    // A var.xml whose second row has no key: what is appended would not be written.
+    const QByteArray gap = QByteArray(kVar).replace("TCP_ADD_DEV=\"7\"", "TCP_ADD_DEV=\"\"");
+    test::writeFile(var, gap);
+    const test::CliResult behindGap = test::runCli(append);
+    EXPECT_EQ(behindGap.exitCode, 1);
+    EXPECT_TRUE(behindGap.err.contains("the table ends at row 2")) << behindGap.err.constData();
+    EXPECT_EQ(test::readFile(var), gap);
+
+    // A broken var.xml cannot be added to.
+    test::writeFile(var, "<TCP_TO_RTU>\n<row");
+    EXPECT_EQ(test::runCli(append).exitCode, 2);
+    EXPECT_EQ(test::readFile(var), QByteArray("<TCP_TO_RTU>\n<row"));
+}
+
 TEST_F(CliTableTest, ExitStatusesOfMissingBrokenAndWrongArguments) {
     const QString empty = folder(QStringLiteral("empty"));
     const test::CliResult header = test::runCli({QStringLiteral("table"), QStringLiteral("export"), empty});
@@ -124,6 +188,11 @@ TEST_F(CliTableTest, ExitStatusesOfMissingBrokenAndWrongArguments) {
         {QStringLiteral("table"), QStringLiteral("import"), empty, path(QStringLiteral("missing.csv"))},
         {QStringLiteral("table"), QStringLiteral("import"), path(QStringLiteral("nofolder")),
          path(QStringLiteral("x"))},
+        {QStringLiteral("table"), QStringLiteral("import"), empty, path(QStringLiteral("x")),
+         QStringLiteral("--append"), QStringLiteral("--append")},
+        {QStringLiteral("table"), QStringLiteral("import"), empty, path(QStringLiteral("x")),
+         QStringLiteral("--replace")},
+        {QStringLiteral("table"), QStringLiteral("import"), empty, path(QStringLiteral("x")), empty},
     };
     for (const QStringList& args : usage)
         EXPECT_EQ(test::runCli(args).exitCode, 2) << args.join(u' ').toStdString();

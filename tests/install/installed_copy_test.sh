@@ -16,7 +16,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/zevazerazu bin/zevazerazu-cli share/zevazerazu/LANGUAGE/English.lng \
-         share/zevazerazu/LANGUAGE/DefaultFlag.bmp share/man/man1/zevazerazu-cli.1 share/man/man1/zevazerazu.1; do
+         share/zevazerazu/LANGUAGE/DefaultFlag.bmp share/man/man1/zevazerazu-cli.1.gz share/man/man1/zevazerazu.1.gz \
+         share/doc/zevazerazu/copyright share/doc/zevazerazu/changelog.gz; do
   [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
 (cd "$prefix" && find . | sort) > "$tmp/before"

@@ -18,7 +18,8 @@
 
 namespace zz::test {
 
-// Records every box instead of showing it; questions take the queued answers (No when none).
+// Records every box instead of showing it; questions take the queued answers (No, or the last
+// choice, when none).
 class FakeUserDialogs : public UserDialogs {
 public:
     void showError(QWidget*, const QString& text) override { errors.append(text); }
@@ -32,10 +33,23 @@ public:
         return answer;
     }
 
+    int askChoice(QWidget*, const QString& text, const QStringList& offered) override {
+        questions.append(text);
+        choiceButtons.append(offered.join(u'|'));
+        if (choices.empty())
+            return static_cast<int>(offered.size()) - 1;
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
     QStringList errors;
     QStringList warnings;
     QStringList questions;
     std::deque<bool> answers;
+    // Questions with choices take these positions in turn; the last choice when none is queued.
+    std::deque<int> choices;
+    QStringList choiceButtons; // the captions each such question offered, joined by "|"
 };
 
 class FakeUrlOpener : public UrlOpener {

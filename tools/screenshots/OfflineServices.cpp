@@ -17,6 +17,11 @@ bool NotedDialogs::askYesNo(QWidget*, const QString& text) {
     return false;
 }
 
+int NotedDialogs::askChoice(QWidget*, const QString& text, const QStringList& choices) {
+    noted.append(QStringLiteral("question: ") + text);
+    return static_cast<int>(choices.size()) - 1;
+}
+
 void NoUrlOpener::open(const QString& address) {
     refused.append(address);
 }

@@ -18,6 +18,8 @@ public:
     void showWarning(QWidget* parent, const QString& text) override;
     // Answers No.
     bool askYesNo(QWidget* parent, const QString& text) override;
+    // Takes the last choice, which stands for none of them.
+    int askChoice(QWidget* parent, const QString& text, const QStringList& choices) override;
 
     QStringList noted;
 };

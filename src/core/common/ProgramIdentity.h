@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/common/ProgramVersion.h"
+
 #include <QString>
 
-// What the program calls itself: its version, titles and defaults.
+// What the program calls itself: its version (generated from the project's), titles and defaults.
 namespace zz {
 
-inline const QString ProgramVersion = QStringLiteral("1.002");
 inline const QString kMainTitle =
     QStringLiteral("Ostrel - Configurator KT883 - Modbus TCP Slave / Modbus Master ");
 inline const QString kSoftwareCode = QStringLiteral("KT883");

@@ -5,7 +5,10 @@
 #include "core/device/DeviceConstants.h"
 #include "core/device/ImageLayout.h"
 #include "core/image/ImageConsistency.h"
+#include "core/lang/AddedTexts.h"
+#include "core/lang/TextTable.h"
 #include "core/params/ParGenFile.h"
+#include "core/params/ParameterChecks.h"
 #include "core/tables/TranslateTableFile.h"
 
 #include <QDir>
@@ -30,8 +33,8 @@ QString byteText(const QByteArray& image, int at) {
     return QString::number(static_cast<unsigned char>(image[at]));
 }
 
-// The values of a header composed from ParGen.xml, or the reasons the dialog cannot write them.
-GeneralParameters parametersOf(const QByteArray& image, QStringList& refusals, QStringList& defaults) {
+// The values of a header composed from ParGen.xml, as the dialog reads the file that gives them.
+GeneralParameters parametersOf(const QByteArray& image, ParGenElementTexts& asHeld, QStringList& defaults) {
     GeneralParameters p;
     const auto read = [&image](int at, int size) {
         return readLittleEndian(image, at, size);
@@ -69,30 +72,26 @@ GeneralParameters parametersOf(const QByteArray& image, QStringList& refusals, Q
     p.parity = parity == 1 ? kParityOdd : parity == 2 ? kParityEven : kParityNone;
     p.dataBits = read(offset::Serial_Data_Bits, 2) == 7 ? kSevenDataBits : kEightDataBits;
 
-    // The dialog writes a stop-bit position: 0 (one), 1 (two, composed as 2) or none (-1).
+    // The dialog writes a stop-bit position: 0 (one), 1 (two, composed as 2) or none (-1). Any
+    // other value is composed as it stands, and read back as a position outside the list.
     const std::uint32_t stopBits = read(offset::Serial_Stop_Bits, 4);
     if (stopBits == 0)
         p.stopBits = kOneStopBit;
     else if (stopBits == 2)
         p.stopBits = kTwoStopBits;
-    else if (stopBits == 0xFFFFFFFFu)
-        p.stopBits = kNoSelection;
     else
-        refusals.append(
-            QStringLiteral("Serial_Stop_Bits %1 comes only from a hand-edited ParGen.xml; the Set "
-                           "Communication dialog writes 0, 2 or no selection")
-                .arg(stopBits));
+        p.stopBits = static_cast<std::int32_t>(stopBits);
+    if (p.stopBits != kNoSelection && (p.stopBits < 0 || p.stopBits >= kStopBitItems.size()))
+        asHeld.append({QStringLiteral("StopBit_RS485"), QString::number(p.stopBits)});
 
     p.timeOut = signedNumber(read(offset::Serial_Time_Out, 4));
     p.timeBetweenBytes = signedNumber(read(offset::Serial_Time_Between_Byte, 4));
-    // The dialog switches the idle time on exactly when it is above 0.
+    // The dialog switches the idle time on exactly when it is above 0; a negative one needs the
+    // switch on all the same.
     const auto idle = static_cast<std::int32_t>(read(offset::Serial_Delay_From_Last_Byte, 4));
+    p.idleTime = QString::number(idle);
     if (idle < 0)
-        refusals.append(
-            QStringLiteral("Serial_Delay_From_Last_Byte %1 comes only from a hand-edited ParGen.xml; "
-                           "the Set Communication dialog switches a negative idle time off")
-                .arg(idle));
-    p.idleTime = QString::number(std::max(idle, 0));
+        asHeld.append({QStringLiteral("Enable_Delay_From_Last_Byte"), QStringLiteral("1")});
 
     defaults.append(QStringLiteral("ParGen.xml: Fast_Boot = 0"));
     defaults.append(QStringLiteral("ParGen.xml: SSID = %1").arg(p.ssid));
@@ -101,23 +100,18 @@ GeneralParameters parametersOf(const QByteArray& image, QStringList& refusals, Q
     return p;
 }
 
-QVector<TranslateRow> rowsOf(const QByteArray& image, QStringList& refusals) {
+QVector<TranslateRow> rowsOf(const QByteArray& image) {
     const std::uint32_t count =
         std::min<std::uint32_t>(readLittleEndian(image, offset::Table_Row_Count, 4), kMaxTableRows);
     QVector<TranslateRow> rows;
     rows.reserve(static_cast<qsizetype>(count));
     for (int i = 0; i < static_cast<int>(count); ++i) {
         const int at = kHeaderSize + i * kTableEntrySize;
+        // A code outside 1 to 4 stays a number, which var.xml takes as it is.
         const std::uint32_t dataType = readLittleEndian(image, at + entry_offset::DATA_TYPE, 1);
         const QString typeText = dataTypeTextOfCode(static_cast<int>(dataType));
-        if (typeText.isEmpty())
-            refusals.append(
-                QStringLiteral("entry %1: DATA_TYPE %2 comes only from a hand-edited var.xml; the "
-                               "Translate Table dialog writes 1 to 4")
-                    .arg(i)
-                    .arg(dataType));
         TranslateRow row;
-        row.cell(ColDataType) = typeText;
+        row.cell(ColDataType) = typeText.isEmpty() ? number(dataType) : typeText;
         row.cell(ColSlaveIdTcp) = number(readLittleEndian(image, at + entry_offset::TCP_ADD_DEV, 1));
         row.cell(ColAddressTcp) = number(readLittleEndian(image, at + entry_offset::TCP_ADDRESS, 2));
         row.cell(ColSlaveId) = number(readLittleEndian(image, at + entry_offset::RTU_ADD_DEV, 1));
@@ -149,21 +143,37 @@ RestoreAnalysis analyseForRestore(const QByteArray& image) {
         return analysis;
 
     RestoredConfiguration configuration;
-    QStringList refusals;
     if (composedWithParGen(image))
-        configuration.parameters = parametersOf(image, refusals, configuration.defaultsTaken);
+        configuration.parameters =
+            parametersOf(image, configuration.parGenAsHeld, configuration.defaultsTaken);
     configuration.functions = functionsOf(image);
     if (configuration.functions)
         configuration.defaultsTaken.append(
             QStringLiteral("EnableFunctions.xml: Mnemonic of every row = (empty)"));
-    configuration.rows = rowsOf(image, refusals);
+    configuration.rows = rowsOf(image);
     if (!configuration.rows.isEmpty())
         configuration.defaultsTaken.append(QStringLiteral("var.xml: MNEMONIC of every row = (empty)"));
-
-    analysis.refusals = refusals;
-    if (refusals.isEmpty())
-        analysis.configuration = std::move(configuration);
+    analysis.configuration = std::move(configuration);
     return analysis;
+}
+
+QStringList refusedValues(const RestoredConfiguration& configuration, const TextTable& texts) {
+    QStringList lines;
+    if (const std::optional<GeneralParameters>& p = configuration.parameters) {
+        for (const int index : failingChecks(*p))
+            lines.append(kParGenFileName + QStringLiteral(": ") + texts[index]);
+        const auto stopBits =
+            std::find_if(configuration.parGenAsHeld.begin(), configuration.parGenAsHeld.end(),
+                         [](const auto& e) { return e.first == QStringLiteral("StopBit_RS485"); });
+        if (stopBits != configuration.parGenAsHeld.end())
+            lines.append(kParGenFileName + QStringLiteral(": ") +
+                         texts[added::RestoredStopBitsOutsideList].arg(stopBits->second));
+    }
+    TranslateTable table;
+    table.assign(configuration.rows);
+    for (const RowFailure& failure : table.allFailures())
+        lines.append(kTranslateTableFileName + QStringLiteral(": ") + failure.message(texts));
+    return lines;
 }
 
 QStringList restoredFileNames() {
@@ -191,7 +201,7 @@ void writeRestoredConfiguration(const RestoredConfiguration& configuration, cons
     // another image than either.
     FileSet files(configDir);
     if (configuration.parameters)
-        files.write(parGen, parGenBytes(*configuration.parameters));
+        files.write(parGen, parGenBytes(*configuration.parameters, configuration.parGenAsHeld));
     else
         files.remove(parGen);
     if (configuration.functions)

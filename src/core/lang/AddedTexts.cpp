@@ -135,6 +135,26 @@ const std::vector<AddedText>& addedTexts() {
         {added::CsvNoDataRow, u"The file holds no row of the table, so nothing is taken."},
         {added::CsvNotUtf8, u"Line %1 is not UTF-8 text, so nothing is taken. Save the file as UTF-8, or as "
                             u"Unicode text (UTF-16 with a byte-order mark), and import it again."},
+        {added::ImportReplaceOrAppend,
+         u"Replace the %3 row(s) of the table with the %2 row(s) of %1, or append them after row %4?"},
+        {added::ButtonReplace, u"&Replace"},
+        {added::ButtonAppend, u"&Append"},
+        {added::ButtonCancel, u"Cancel"},
+        {added::ImportAppendTooMany, u"Appending the %1 row(s) of %2 after row %3 would end at row %4, past "
+                                     u"the last row of the table (2000), so nothing is taken."},
+        {added::PastedEnableNotUnderstood,
+         u"Row %1: \"%2\" is neither on (Y, 1, yes, true, x) nor off (N, 0, no, false, empty) for Enable, so "
+         u"nothing is pasted."},
+        {added::AnalysisRowsCutOff, u"%2 row(s) holding data from row %1 on will not be saved, because the "
+                                    u"Slave ID TCP of row %1 is empty"},
+        {added::FindingsPosition, u"Finding %1 of %2"},
+        {added::WarningPrefix, u"Warning: "},
+        {added::RestoredStopBitsOutsideList,
+         u"StopBit_RS485 is %1, which the Stop Bits list cannot show; saving "
+         u"Set Communication would write it as no selection (-1)"},
+        {added::RestoredValuesRefused,
+         u"The bank file holds values that the dialogs refuse. The new configuration keeps them, so that it "
+         u"gives the same image; correct them before the next update:"},
     };
     return texts;
 }

@@ -103,6 +103,21 @@ inline constexpr int CsvMoreRowsThanTheTable = 700; // %1 rows the table holds
 inline constexpr int CsvNoDataRow = 701;
 inline constexpr int CsvNotUtf8 = 702; // %1 the line where the text stops being valid
 
+// 730-759: questions and refusals of the grids and dialogs
+// The CSV import into a table that holds rows: %1 file, %2 its rows, %3 rows of the table that
+// hold data, %4 the last of them.
+inline constexpr int ImportReplaceOrAppend = 730;
+inline constexpr int ButtonReplace = 731;
+inline constexpr int ButtonAppend = 732;
+inline constexpr int ButtonCancel = 733;
+inline constexpr int ImportAppendTooMany = 734;         // %1 rows of the file, %2 file, %3 last row, %4 end
+inline constexpr int PastedEnableNotUnderstood = 735;   // %1 row, %2 the pasted value
+inline constexpr int AnalysisRowsCutOff = 736;          // %1 the row that ends the table, %2 rows lost
+inline constexpr int FindingsPosition = 737;            // %1 the finding shown, %2 all of them
+inline constexpr int WarningPrefix = 738;               // before a warning in a list of problems
+inline constexpr int RestoredValuesRefused = 739;       // the values follow, one a line
+inline constexpr int RestoredStopBitsOutsideList = 740; // %1 the StopBit_RS485 the image holds
+
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
 //   627-629           message-box buttons

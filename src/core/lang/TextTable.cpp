@@ -89,6 +89,7 @@ void TextTable::LoadDefaultTexts() {
     for (const AddedText& added : addedTexts())
         m_texts[added.index] = QStringView(added.text).toString();
     m_textCount = kTextCount;
+    m_language = QStringLiteral("English");
 }
 
 QString TextTable::operator[](int index) const {
@@ -173,6 +174,7 @@ LanguageLoadResult LoadLanguage(TextTable& table, const QString& languageDir, QS
     LanguageLoadResult result;
     try {
         table.LoadLanguageFile(path);
+        table.m_language = languageName;
         result.fileUsed = path;
     } catch (const FileError& e) {
         table.LoadDefaultTexts();

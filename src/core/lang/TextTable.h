@@ -25,6 +25,8 @@ struct SkippedLine {
     bool entryLine = true;
 };
 
+struct LanguageLoadResult;
+
 struct LanguageFileReport {
     int appliedLines = 0;
     QVector<SkippedLine> skipped;
@@ -51,9 +53,16 @@ public:
     void set(int index, const QString& text);
     const QStringList& entries() const { return m_texts; }
 
+    // The language whose texts the table holds: "English" for the built-in ones, else the name
+    // of the language file LoadLanguage applied.
+    const QString& language() const { return m_language; }
+
 private:
+    friend LanguageLoadResult LoadLanguage(TextTable&, const QString&, QString&);
+
     QStringList m_texts;
     int m_textCount = 0;
+    QString m_language = QStringLiteral("English");
 };
 
 // Decodes a language file: a UTF-8 or UTF-16 (LE or BE) byte-order mark selects that

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace zz {
 
@@ -157,13 +158,16 @@ QString saveFailureText(const TextTable& texts, const QString& errorMessage) {
     return texts[added::ParGenNotSaved] + errorMessage;
 }
 
-QByteArray parGenBytes(const GeneralParameters& values) {
+QByteArray parGenBytes(const GeneralParameters& values, const ParGenElementTexts& asHeld) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child(pargen::General_Parameter);
     xml::appendComment(doc, kVersionComment);
 
-    const auto add = [&root](const char* name, const QString& value) {
-        xml::appendTextElement(root, name, value);
+    const auto add = [&root, &asHeld](const char* name, const QString& value) {
+        const auto held = std::find_if(asHeld.begin(), asHeld.end(), [name](const auto& element) {
+            return element.first == QLatin1String(name);
+        });
+        xml::appendTextElement(root, name, held == asHeld.end() ? value : held->second);
     };
     add(pargen::MODE, positionText(values.operationMode, kOperationModeTextIndices.size()));
     for (int i = 0; i < 4; ++i)

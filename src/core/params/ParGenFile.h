@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
+#include <utility>
 
 namespace zz {
 
@@ -42,9 +44,13 @@ QString readFailureText(const TextTable& texts, const ParGenReading& reading);
 // The text of the error box for a save that failed with `errorMessage`.
 QString saveFailureText(const TextTable& texts, const QString& errorMessage);
 
+// Element texts written in place of what the dialog's form gives, for a file that must hold
+// values the dialog cannot write (a configuration restored from an image): name, text.
+using ParGenElementTexts = QVector<std::pair<QString, QString>>;
+
 // The whole file: root General_Parameter with its 33 elements, then the version comment;
 // raw UTF-8 without declaration or indentation.
-QByteArray parGenBytes(const GeneralParameters& values);
+QByteArray parGenBytes(const GeneralParameters& values, const ParGenElementTexts& asHeld = {});
 
 // Replaces ParGen.xml atomically. With `keepBrokenFileFirst` an existing file is kept as
 // ParGen.xml.bad in the same step. Throws FileError when anything fails; the old file is then

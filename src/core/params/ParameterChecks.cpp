@@ -68,14 +68,6 @@ std::optional<int> Controllo_Dati(const GeneralParameters& values) {
     return failures.front();
 }
 
-QString nextByteField(QStringView objectName) {
-    for (std::size_t i = 0; i + 1 < kByteFieldChain.size(); ++i) {
-        if (objectName == QLatin1String(kByteFieldChain[i]))
-            return QString::fromLatin1(kByteFieldChain[i + 1]);
-    }
-    return {};
-}
-
 std::optional<int> fieldTheFileCannotHold(const GeneralParameters& v) {
     const std::pair<bool, int> fields[] = {
         {fileCannotHold(v.ipAddress), kIpAddressCaption},

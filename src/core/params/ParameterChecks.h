@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -44,16 +43,5 @@ inline constexpr int kTimeBetweenBytesCaption = 324;
 // this looks at the fields the checks skip too (the gateway while it is off, SSID, Password),
 // since every value is written.
 std::optional<int> fieldTheFileCannotHold(const GeneralParameters& values);
-
-// The twelve byte fields in the order a typed dot moves through them: address, mask, gateway.
-inline constexpr std::array<const char*, 12> kByteFieldChain = {
-    "E_ModbusTCPSlave_IP1",  "E_ModbusTCPSlave_IP2",  "E_ModbusTCPSlave_IP3",  "E_ModbusTCPSlave_IP4",
-    "E_ModbusTCPSlave_SM1",  "E_ModbusTCPSlave_SM2",  "E_ModbusTCPSlave_SM3",  "E_ModbusTCPSlave_SM4",
-    "E_ModbusTCPSlave_GAT1", "E_ModbusTCPSlave_GAT2", "E_ModbusTCPSlave_GAT3", "E_ModbusTCPSlave_GAT4",
-};
-
-// The object name of the byte field after `objectName` in the chain; empty for the last one
-// and for a name that is not in the chain.
-QString nextByteField(QStringView objectName);
 
 } // namespace zz

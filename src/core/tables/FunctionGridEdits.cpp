@@ -24,12 +24,10 @@ bool isWritable(const FunctionCell& cell) {
     return isRowNumber(cell.row) && (cell.column == ColEnable || cell.column == ColFunctionMnemonic);
 }
 
-void putField(EnabledFunctionList& list, const FunctionCell& cell, const QString& field) {
-    FunctionEntry& entry = list.at(cell.row - 1);
-    if (cell.column == ColEnable)
-        entry.enabled = enabledFromText(field);
-    else
-        entry.mnemonic = field;
+bool isOneOf(QStringView field, std::initializer_list<const char16_t*> words) {
+    return std::any_of(words.begin(), words.end(), [field](const char16_t* word) {
+        return field.compare(word, Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
@@ -42,8 +40,13 @@ QString enabledAsText(const FunctionEntry& entry) {
     return entry.isEnabled() ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-QString enabledFromText(QStringView field) {
-    return field == u"Y" ? QStringLiteral("Y") : QStringLiteral("N");
+std::optional<QString> enabledFromText(QStringView field) {
+    const QStringView word = field.trimmed();
+    if (isOneOf(word, {u"y", u"1", u"yes", u"true", u"x"}))
+        return QStringLiteral("Y");
+    if (word.isEmpty() || isOneOf(word, {u"n", u"0", u"no", u"false"}))
+        return QStringLiteral("N");
+    return std::nullopt;
 }
 
 QString functionBlockAsTabSeparated(const EnabledFunctionList& list, const FunctionBlock& block,
@@ -81,18 +84,24 @@ FunctionPasteOutcome pasteIntoFunctions(const EnabledFunctionList& list, QString
     const QVector<QStringList> records = splitPastedText(text);
     if (records.isEmpty())
         return outcome;
-    // Puts one field in; false, with the list as it was, when a mnemonic cannot be saved. The
-    // labels are the grid's own and never change.
+    // Puts one field in; false, with the list as it was, when an Enable field is neither on nor
+    // off or a mnemonic cannot be saved. The labels are the grid's own and never change.
     const auto take = [&](const FunctionCell& cell, const QString& field) {
         if (!isWritable(cell))
             return true;
-        if (cell.column == ColFunctionMnemonic &&
-            (outcome.refusal = characterRefusal(field, cell.row, cell.column, texts))) {
-            outcome.list = list;
-            return false;
+        FunctionEntry& entry = outcome.list.at(cell.row - 1);
+        if (cell.column == ColEnable) {
+            if (const std::optional<QString> enabled = enabledFromText(field)) {
+                entry.enabled = *enabled;
+                return true;
+            }
+            outcome.refusal = texts[added::PastedEnableNotUnderstood].arg(QString::number(cell.row), field);
+        } else if (!(outcome.refusal = characterRefusal(field, cell.row, cell.column, texts))) {
+            entry.mnemonic = field;
+            return true;
         }
-        putField(outcome.list, cell, field);
-        return true;
+        outcome.list = list;
+        return false;
     };
 
     // One value onto several cells fills them all, as a spreadsheet does.
@@ -103,6 +112,7 @@ FunctionPasteOutcome pasteIntoFunctions(const EnabledFunctionList& list, QString
         }
         outcome.block = blockAround(selected);
         outcome.covered = true;
+        outcome.filledSelection = true;
         return outcome;
     }
 
@@ -140,8 +150,13 @@ FunctionPasteOutcome pasteIntoFunctions(const EnabledFunctionList& list, QString
 
 void clearFunctionCells(EnabledFunctionList& list, const QVector<FunctionCell>& cells) {
     for (const FunctionCell& cell : cells) {
-        if (isWritable(cell))
-            putField(list, cell, QString());
+        if (!isWritable(cell))
+            continue;
+        FunctionEntry& entry = list.at(cell.row - 1);
+        if (cell.column == ColEnable)
+            entry.enabled = QStringLiteral("N");
+        else
+            entry.mnemonic.clear();
     }
 }
 

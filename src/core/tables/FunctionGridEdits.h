@@ -38,9 +38,11 @@ FunctionBlock blockAround(const QVector<FunctionCell>& cells);
 // An Enable cell travels as "Y" or "N", the text the file holds, so a copied block pastes back
 // to the same boxes.
 QString enabledAsText(const FunctionEntry& entry);
-// A pasted Enable field ticks the box only when it is exactly "Y" (letter case and blanks
-// count), the rule by which the file's Enabled value is read; anything else leaves it unticked.
-QString enabledFromText(QStringView field);
+// A pasted Enable field as "Y" or "N": Y, 1, yes, true or x is on; N, 0, no, false or nothing is
+// off, in any letter case and with blanks around. Nothing for any other text: a value must never
+// silently mean the opposite of what the user meant. (The file's own rule, only exactly "Y" is
+// on, applies when EnableFunctions.xml is read.)
+std::optional<QString> enabledFromText(QStringView field);
 
 // The cells of `block` as tab-separated text, one line per row ended by a line break: the
 // function column as its label, Enable as "Y" or "N", the mnemonic as it is.
@@ -58,12 +60,14 @@ struct FunctionPasteOutcome {
     EnabledFunctionList list;
     FunctionBlock block;
     bool covered = false; // false when the text held nothing to paste
+    // One value went into every selected cell; the selection stays as it was.
+    bool filledSelection = false;
 };
 
 // Puts tab-separated `text` into a copy of `list`, its first field at `at`. A single value with
 // several cells `selected` fills each of them instead. The function column is never written.
-// Refused as a whole when rows would go beyond row 11, fields beyond the last column, or a
-// mnemonic would hold a character the file cannot hold.
+// Refused as a whole when rows would go beyond row 11, fields beyond the last column, an Enable
+// field is neither on nor off, or a mnemonic would hold a character the file cannot hold.
 FunctionPasteOutcome pasteIntoFunctions(const EnabledFunctionList& list, QStringView text, FunctionCell at,
                                         const QVector<FunctionCell>& selected, const TextTable& texts);
 

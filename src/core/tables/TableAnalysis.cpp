@@ -106,6 +106,23 @@ void findOverlaps(const QVector<RowValues>& rows, const TextTable& texts, QVecto
     }
 }
 
+// The row that ends the table and every later row holding data, which saving would drop.
+void findRowsCutOff(const TranslateTable& table, const TextTable& texts, QVector<Finding>& out) {
+    const int lost = table.rowsHoldingDataBeyondTable();
+    if (lost == 0)
+        return;
+    const int end = table.length() + 1;
+    QVector<int> rows{end};
+    for (int number = end + 1; number <= kTranslateRowCount; ++number) {
+        if (table.row(number).holdsData())
+            rows.append(number);
+    }
+    out.append({FindingKind::RowsCutOff,
+                rows,
+                {ColSlaveIdTcp},
+                texts[added::AnalysisRowsCutOff].arg(QString::number(end), QString::number(lost))});
+}
+
 int kindOrder(FindingKind kind) {
     return static_cast<int>(kind);
 }
@@ -126,6 +143,8 @@ QString findingKindName(FindingKind kind) {
         return QStringLiteral("unused-table");
     case FindingKind::EmptyTable:
         return QStringLiteral("empty-table");
+    case FindingKind::RowsCutOff:
+        return QStringLiteral("rows-cut-off");
     }
     return {};
 }
@@ -159,6 +178,7 @@ QVector<Finding> analyseConfiguration(const TranslateTable& table, const Enabled
         values.append(v);
     }
     findOverlaps(values, texts, findings);
+    findRowsCutOff(table, texts, findings);
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
         return std::make_tuple(a.rows.front(), a.rows.back(), kindOrder(a.kind)) <
                std::make_tuple(b.rows.front(), b.rows.back(), kindOrder(b.kind));

@@ -18,9 +18,11 @@ enum class FindingKind {
     FunctionDisabled, // the row's read function is switched off
     UnusedTable,      // rows while the operation mode is Routing
     EmptyTable,       // NAT mode without a row
+    RowsCutOff,       // rows holding data after the empty key that ends the table
 };
 
-// "invalid", "overlap", "address-overflow", "function-disabled", "unused-table", "empty-table".
+// "invalid", "overlap", "address-overflow", "function-disabled", "unused-table", "empty-table",
+// "rows-cut-off".
 QString findingKindName(FindingKind kind);
 
 // True for the kinds that can break the device's routing, which the update step asks about
@@ -38,7 +40,9 @@ struct Finding {
 
 // Analyses the table proper against the enabled functions and the operation mode (a position
 // of the Set Communication dialog's list). Findings come in row order; those of the whole
-// table last. A row that is invalid in a column a later check needs is left out of it.
+// table last. A row that is invalid in a column a later check needs is left out of it. Rows
+// holding data after the row that ends the table are one finding of their own (with that row
+// first), since saving would drop them.
 QVector<Finding> analyseConfiguration(const TranslateTable& table, const EnabledFunctionList& functions,
                                       int operationMode, const TextTable& texts);
 

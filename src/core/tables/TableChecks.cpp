@@ -17,16 +17,15 @@ QString lacksAttribute(const TextTable& texts, int row, const QString& attribute
 
 } // namespace
 
-QVector<FileFailure> translateTableRowFailures(const TranslateTable& table) {
-    const TextTable& texts = englishTexts();
+QVector<FileFailure> translateTableRowFailures(const TranslateTable& table, const TextTable& texts) {
     QVector<FileFailure> failures;
     for (const RowFailure& failure : table.allFailures())
         failures.append({QStringLiteral("invalid"), {failure.row}, failure.message(texts)});
     return failures;
 }
 
-QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, const TranslateTable& table) {
-    const TextTable& texts = englishTexts();
+QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, const TranslateTable& table,
+                                                const TextTable& texts) {
     QVector<FileFailure> failures;
     if (const int beyond = table.rowsHoldingDataBeyondTable(); beyond > 0)
         failures.append({QStringLiteral("rows-beyond-table"),
@@ -47,8 +46,7 @@ QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, 
     return failures;
 }
 
-QVector<FileFailure> enabledFunctionsFailures(const QString& configDir) {
-    const TextTable& texts = englishTexts();
+QVector<FileFailure> enabledFunctionsFailures(const QString& configDir, const TextTable& texts) {
     const std::optional<TableDocument> document =
         readEnabledFunctionsDocument(joinPath(configDir, kEnabledFunctionsFileName));
     if (!document)
@@ -90,12 +88,12 @@ QStringList checkTranslateTableFile(const QString& configDir) {
     const TranslateTableLoad load = readTranslateTableFile(joinPath(configDir, kTranslateTableFileName));
     TranslateTable table;
     table.assign(load.rows);
-    return linesOf(kTranslateTableFileName,
-                   translateTableRowFailures(table) + translateTableFileFailures(load, table));
+    return linesOf(kTranslateTableFileName, translateTableRowFailures(table, englishTexts()) +
+                                                translateTableFileFailures(load, table, englishTexts()));
 }
 
 QStringList checkEnabledFunctionsFile(const QString& configDir) {
-    return linesOf(kEnabledFunctionsFileName, enabledFunctionsFailures(configDir));
+    return linesOf(kEnabledFunctionsFileName, enabledFunctionsFailures(configDir, englishTexts()));
 }
 
 } // namespace zz

@@ -6,11 +6,12 @@
 
 namespace zz {
 
+class TextTable;
 class TranslateTable;
 struct TranslateTableLoad;
 
 // One failure of a table file: a kind name, the rows it concerns (1-based, none for the whole
-// file) and the English message without the file name.
+// file) and the message without the file name.
 struct FileFailure {
     QString kind;
     QVector<int> rows;
@@ -34,9 +35,10 @@ QStringList checkTranslateTableFile(const QString& configDir);
 QStringList checkEnabledFunctionsFile(const QString& configDir);
 
 // The parts of those checks, for callers that need the rows or want every invalid cell rather
-// than the first of each row. `table` holds the rows of `load`.
-QVector<FileFailure> translateTableRowFailures(const TranslateTable& table);
-QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, const TranslateTable& table);
-QVector<FileFailure> enabledFunctionsFailures(const QString& configDir);
+// than the first of each row. `table` holds the rows of `load`. The messages come from `texts`.
+QVector<FileFailure> translateTableRowFailures(const TranslateTable& table, const TextTable& texts);
+QVector<FileFailure> translateTableFileFailures(const TranslateTableLoad& load, const TranslateTable& table,
+                                                const TextTable& texts);
+QVector<FileFailure> enabledFunctionsFailures(const QString& configDir, const TextTable& texts);
 
 } // namespace zz

@@ -151,6 +151,34 @@ void deleteRows(TranslateTable& table, const QVector<int>& numbers) {
         table.setRow(target, TranslateRow{});
 }
 
+int rowsHoldingData(const TranslateTable& table) {
+    int count = 0;
+    for (int number = 1; number <= kTranslateRowCount; ++number) {
+        if (table.row(number).holdsData())
+            ++count;
+    }
+    return count;
+}
+
+int lastRowHoldingData(const TranslateTable& table) {
+    for (int number = kTranslateRowCount; number >= 1; --number) {
+        if (table.row(number).holdsData())
+            return number;
+    }
+    return 0;
+}
+
+std::optional<TranslateTable> withRowsAppended(const TranslateTable& table,
+                                               const QVector<TranslateRow>& rows) {
+    const int after = lastRowHoldingData(table);
+    if (after + rows.size() > kTranslateRowCount)
+        return std::nullopt;
+    TranslateTable appended = table;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        appended.setRow(after + 1 + static_cast<int>(i), rows[i]);
+    return appended;
+}
+
 bool sameCells(const TranslateTable& a, const TranslateTable& b) {
     for (int number = 1; number <= kTranslateRowCount; ++number) {
         if (!(a.row(number) == b.row(number)))

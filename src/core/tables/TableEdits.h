@@ -73,6 +73,15 @@ int rowsLostByInserting(const TranslateTable& table, int count);
 // last rows become empty.
 void deleteRows(TranslateTable& table, const QVector<int>& numbers);
 
+// How many rows hold data, and the number of the last of them (0 when none does).
+int rowsHoldingData(const TranslateTable& table);
+int lastRowHoldingData(const TranslateTable& table);
+
+// `table` with `rows` put after its last row holding data, so that nothing it holds is
+// overwritten; nothing when they would go past row 2000.
+std::optional<TranslateTable> withRowsAppended(const TranslateTable& table,
+                                               const QVector<TranslateRow>& rows);
+
 // True when both tables hold the same text in every cell.
 bool sameCells(const TranslateTable& a, const TranslateTable& b);
 

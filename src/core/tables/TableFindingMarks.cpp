@@ -12,7 +12,13 @@ FindingMarks::FindingMarks(QVector<Finding> findings)
             continue;
         ++m_cellFindingCount;
         for (int row : finding.rows) {
-            m_stops.append({row, finding.columns.front()});
+            if (row == finding.rows.front() || finding.kind != FindingKind::RowsCutOff) {
+                const GridCell stop{row, finding.columns.front()};
+                m_stops.append(stop);
+                m_stopNumbers.insert(keyOf(stop), m_stopNumbers.value(keyOf(stop), m_cellFindingCount));
+            }
+            m_markedRows = std::pair(m_markedRows ? std::min(m_markedRows->first, row) : row,
+                                     m_markedRows ? std::max(m_markedRows->second, row) : row);
             for (int column : finding.columns) {
                 QVector<int>& at = m_byCell[keyOf({row, column})];
                 if (at.isEmpty() || at.back() != i)
@@ -58,9 +64,7 @@ std::optional<GridCell> FindingMarks::previousStop(GridCell from) const {
 }
 
 std::optional<std::pair<int, int>> FindingMarks::markedRows() const {
-    if (m_stops.isEmpty())
-        return std::nullopt;
-    return std::pair(m_stops.front().row, m_stops.back().row);
+    return m_markedRows;
 }
 
 } // namespace zz

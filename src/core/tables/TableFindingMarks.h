@@ -32,8 +32,12 @@ public:
     // How many findings mark cells.
     int cellFindingCount() const { return m_cellFindingCount; }
 
-    // The first column of each finding in each of its rows, in reading order, without twins.
+    // The first column of each finding in each of its rows, in reading order, without twins; rows
+    // cut off by an empty key stop once, at the row that ends the table.
     const QVector<GridCell>& stops() const { return m_stops; }
+    // Which of the cellFindingCount() findings a stop belongs to, from 1 (the first in the order
+    // of findings() when several meet there); 0 for a cell that is no stop.
+    int findingNumberAt(GridCell stop) const { return m_stopNumbers.value(keyOf(stop)); }
     // The stop after / before `from`, wrapping round; nothing when there is no stop.
     std::optional<GridCell> nextStop(GridCell from) const;
     std::optional<GridCell> previousStop(GridCell from) const;
@@ -47,6 +51,8 @@ private:
     QVector<Finding> m_findings;
     QHash<int, QVector<int>> m_byCell; // cell key -> indices into m_findings
     QVector<GridCell> m_stops;
+    QHash<int, int> m_stopNumbers; // stop key -> finding number
+    std::optional<std::pair<int, int>> m_markedRows;
     int m_cellFindingCount = 0;
 };
 

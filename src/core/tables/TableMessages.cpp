@@ -15,7 +15,12 @@ std::optional<QString> cellCharacterRefusal(QStringView text, int row, int colum
 }
 
 QString deleteRowQuestion(const TextTable& texts, int row) {
-    return texts[kDeleteRowQuestionText] + QString::number(row);
+    // A translation may put the number where its grammar wants it (and a question mark after
+    // it) with %1; otherwise the number follows the text, as in English.
+    const QString text = texts[kDeleteRowQuestionText];
+    if (text.contains(QStringLiteral("%1")))
+        return text.arg(row);
+    return text + QString::number(row);
 }
 
 QString insertLosesLastRowQuestion(const TextTable& texts) {

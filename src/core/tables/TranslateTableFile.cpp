@@ -66,9 +66,14 @@ QByteArray translateTableFileBytes(const TranslateTable& table, const QString& p
     for (int number = 1; number <= length; ++number) {
         const TranslateRow& row = table.row(number);
         pugi::xml_node element = root.append_child(kRowName);
-        // Saved only after the checks, so the type is always one of the four.
-        const std::optional<int> code = dataTypeCodeOfCell(row.cell(ColDataType));
-        xml::appendAttribute(element, kAttributes[0], code ? QString::number(*code) : QString());
+        // The dialog saves only after its checks, so the type is one of the four; a restored
+        // image may hold another code, which is written as it is.
+        const QString& type = row.cell(ColDataType);
+        const std::optional<int> code = dataTypeCodeOfCell(type);
+        xml::appendAttribute(element, kAttributes[0],
+                             code                  ? QString::number(*code)
+                             : toWholeNumber(type) ? type
+                                                   : QString());
         for (int column = ColSlaveIdTcp; column <= ColMnemonic; ++column)
             xml::appendAttribute(element, kAttributes[static_cast<size_t>(column - 1)], row.cell(column));
     }

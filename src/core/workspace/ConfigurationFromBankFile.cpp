@@ -64,4 +64,15 @@ QString defaultsTakenMessage(const TextTable& texts, const QStringList& defaults
     return listed(texts[added::RestoredDefaultsTaken], defaultsTaken, texts, shown);
 }
 
+QString restoredConfigurationWarning(const TextTable& texts,
+                                     const image::RestoredConfiguration& configuration, int shown) {
+    QStringList parts;
+    if (const QStringList refused = image::refusedValues(configuration, texts); !refused.isEmpty())
+        parts.append(listed(texts[added::RestoredValuesRefused], refused, texts, shown));
+    if (const QString defaults = defaultsTakenMessage(texts, configuration.defaultsTaken, shown);
+        !defaults.isEmpty())
+        parts.append(defaults);
+    return parts.join(QStringLiteral("\n\n"));
+}
+
 } // namespace zz

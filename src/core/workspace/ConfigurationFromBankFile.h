@@ -39,4 +39,11 @@ QString restoredFilesNotWrittenMessage(const TextTable& texts, const QString& er
 QString defaultsTakenMessage(const TextTable& texts, const QStringList& defaultsTaken,
                              int shown = kBankFileLinesShown);
 
+// The warning after a configuration was made from a bank file: first the values the dialogs
+// refuse (kept as the device holds them), then what the bank file does not hold; empty when
+// there is neither.
+QString restoredConfigurationWarning(const TextTable& texts,
+                                     const image::RestoredConfiguration& configuration,
+                                     int shown = kBankFileLinesShown);
+
 } // namespace zz

@@ -30,24 +30,23 @@ void appendFailures(QVector<ConfigurationEntry>& out, const QString& file,
 
 // The dialog's loading also stops at a row without Mnemonic, which the image does not need
 // and the file check therefore leaves alone.
-QVector<FileFailure> enabledFunctionsLoadFailures(const QString& path) {
+QVector<FileFailure> enabledFunctionsLoadFailures(const QString& path, const TextTable& texts) {
     const EnabledFunctionsLoad load = readEnabledFunctionsFile(path);
     if (!load.report.missing || load.report.missing->attribute != QStringLiteral("Mnemonic"))
         return {};
     const int row = load.report.missing->row;
     return {{QStringLiteral("missing-attribute"),
              {row},
-             englishTexts()[added::CheckRowLacksAttribute].arg(QString::number(row),
-                                                               load.report.missing->attribute)}};
+             texts[added::CheckRowLacksAttribute].arg(QString::number(row), load.report.missing->attribute)}};
 }
 
 } // namespace
 
-QString ConfigurationEntry::line(bool warning) const {
-    return file + (warning ? QStringLiteral(": Warning: ") : QStringLiteral(": ")) + message;
+QString ConfigurationEntry::line(bool warning, const TextTable& texts) const {
+    return file + QStringLiteral(": ") + (warning ? texts[added::WarningPrefix] : QString()) + message;
 }
 
-QVector<ConfigurationEntry> parGenFailures(const QString& configDir) {
+QVector<ConfigurationEntry> parGenFailures(const QString& configDir, const TextTable& texts) {
     const QString path = joinPath(configDir, kParGenFileName);
     GeneralParameters values;
     QVector<ConfigurationEntry> entries;
@@ -58,12 +57,12 @@ QVector<ConfigurationEntry> parGenFailures(const QString& configDir) {
             entries.append({kParGenFileName,
                             QStringLiteral("root-not-first"),
                             {},
-                            englishTexts()[added::CheckParGenRootNotFirst]});
+                            texts[added::CheckParGenRootNotFirst]});
             values = parametersFromKeys(document->byName);
         }
     }
     for (int index : failingChecks(values))
-        entries.append({kParGenFileName, QStringLiteral("invalid"), {}, englishTexts()[index]});
+        entries.append({kParGenFileName, QStringLiteral("invalid"), {}, texts[index]});
     return entries;
 }
 
@@ -73,7 +72,7 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
     // The operation mode counts only when the parameter file is there and passes its checks.
     std::optional<int> mode;
     try {
-        const QVector<ConfigurationEntry> failures = parGenFailures(configDir);
+        const QVector<ConfigurationEntry> failures = parGenFailures(configDir, texts);
         review.failures += failures;
         const QString parGenFile = joinPath(configDir, kParGenFileName);
         if (failures.isEmpty() && QFileInfo::exists(parGenFile))
@@ -88,16 +87,18 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
         table.emplace();
         table->assign(load.rows);
         appendFailures(review.failures, kTranslateTableFileName,
-                       translateTableRowFailures(*table) + translateTableFileFailures(load, *table));
+                       translateTableRowFailures(*table, texts) +
+                           translateTableFileFailures(load, *table, texts));
     } catch (const Error& e) {
         review.unreadable.append(e.message());
     }
 
     EnabledFunctionList functions;
     try {
-        appendFailures(review.failures, kEnabledFunctionsFileName, enabledFunctionsFailures(configDir));
+        appendFailures(review.failures, kEnabledFunctionsFileName,
+                       enabledFunctionsFailures(configDir, texts));
         const QString path = joinPath(configDir, kEnabledFunctionsFileName);
-        appendFailures(review.failures, kEnabledFunctionsFileName, enabledFunctionsLoadFailures(path));
+        appendFailures(review.failures, kEnabledFunctionsFileName, enabledFunctionsLoadFailures(path, texts));
         functions = readEnabledFunctionsFile(path).list;
     } catch (const Error& e) {
         review.unreadable.append(e.message());
@@ -105,8 +106,9 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
 
     if (table) {
         // A mode that is not settled is never NAT or Routing, which leaves out the table-wide findings.
+        // Invalid cells and rows cut off are failures of the file already.
         for (const Finding& finding : analyseConfiguration(*table, functions, mode.value_or(-1), texts)) {
-            if (finding.kind != FindingKind::Invalid)
+            if (finding.kind != FindingKind::Invalid && finding.kind != FindingKind::RowsCutOff)
                 review.warnings.append({kTranslateTableFileName, findingKindName(finding.kind), finding.rows,
                                         finding.message, isAskedBeforeUpdate(finding.kind)});
         }
@@ -114,13 +116,13 @@ ConfigurationReview reviewConfiguration(const QString& configDir, const TextTabl
     return review;
 }
 
-QStringList updateProblemLines(const ConfigurationReview& review) {
+QStringList updateProblemLines(const ConfigurationReview& review, const TextTable& texts) {
     QStringList lines;
     for (const ConfigurationEntry& failure : review.failures)
-        lines.append(failure.line(false));
+        lines.append(failure.line(false, texts));
     for (const ConfigurationEntry& warning : review.warnings) {
         if (warning.askedBeforeUpdate)
-            lines.append(warning.line(true));
+            lines.append(warning.line(true, texts));
     }
     return lines;
 }

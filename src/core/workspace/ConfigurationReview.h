@@ -17,8 +17,8 @@ struct ConfigurationEntry {
     QString message;
     bool askedBeforeUpdate = false; // a warning that can break the device's routing
 
-    // "<file>: <message>", or "<file>: Warning: <message>" for a warning.
-    QString line(bool warning) const;
+    // "<file>: <message>", or "<file>: Warning: <message>" for a warning, the prefix from `texts`.
+    QString line(bool warning, const TextTable& texts) const;
 
     bool operator==(const ConfigurationEntry&) const = default;
 };
@@ -33,15 +33,15 @@ struct ConfigurationReview {
 };
 
 // ParGen.xml read as the Set Communication dialog reads it (missing = defaults), with the
-// English text of every failing value check. Throws Error when it cannot be read.
-QVector<ConfigurationEntry> parGenFailures(const QString& configDir);
+// text of every failing value check. Throws Error when it cannot be read.
+QVector<ConfigurationEntry> parGenFailures(const QString& configDir, const TextTable& texts);
 
-// The analysis messages come from `texts`; the failures are in English, as `check` prints them.
+// Every message comes from `texts`: English for `check`, the language in use for the windows.
 ConfigurationReview reviewConfiguration(const QString& configDir, const TextTable& texts);
 
 // What the update step asks about: every failure and the warnings of the kinds that can
 // break the device's routing, as lines.
-QStringList updateProblemLines(const ConfigurationReview& review);
+QStringList updateProblemLines(const ConfigurationReview& review, const TextTable& texts);
 
 // The question before writing the image: at most `shown` lines, then how many are left out.
 QString updateQuestionText(const QStringList& lines, const TextTable& texts, int shown = 10);

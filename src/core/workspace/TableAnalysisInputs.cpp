@@ -2,6 +2,7 @@
 
 #include "core/common/Errors.h"
 #include "core/common/Paths.h"
+#include "core/lang/TextTable.h"
 #include "core/params/GeneralParameters.h"
 #include "core/params/ParGenFile.h"
 #include "core/workspace/ConfigurationReview.h"
@@ -16,7 +17,7 @@ TableAnalysisInputs readTableAnalysisInputs(const QString& configDir) {
         return inputs;
     try {
         const QString parGenFile = joinPath(configDir, kParGenFileName);
-        if (QFileInfo::exists(parGenFile) && parGenFailures(configDir).isEmpty())
+        if (QFileInfo::exists(parGenFile) && parGenFailures(configDir, englishTexts()).isEmpty())
             inputs.operationMode = readTranslateTableFlag(parGenFile) ? kNatMode : kRoutingMode;
     } catch (const Error&) {
         inputs.operationMode = -1;

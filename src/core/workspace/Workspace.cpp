@@ -3,6 +3,7 @@
 #include "core/common/Errors.h"
 #include "core/image/ImageComposer.h"
 #include "core/lang/AddedTexts.h"
+#include "core/lang/LanguageLocale.h"
 #include "core/workspace/SettingsFile.h"
 
 #include <QDir>
@@ -42,7 +43,20 @@ void activateConfiguration(UComon& state, const QString& name) {
     Set_Files(state);
 }
 
-StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir) {
+namespace {
+
+// The language files of `languageDir`, without ".lng".
+QStringList languageFileNames(const QString& languageDir) {
+    QStringList names;
+    for (const QFileInfo& file :
+         QDir(languageDir).entryInfoList({QStringLiteral("*.lng")}, QDir::Files, QDir::Name))
+        names.append(file.completeBaseName());
+    return names;
+}
+
+} // namespace
+
+StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir, const QLocale& systemLocale) {
     StartupReport report;
 
     const QString absoluteAppDir = QDir(appDir).absolutePath();
@@ -62,7 +76,12 @@ StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir) {
     const QString settingsPath = settingsFilePath(state);
     int settingsProblemText = -1;
     QString settingsProblem;
-    if (QFileInfo::exists(settingsPath)) {
+    if (!QFileInfo::exists(settingsPath)) {
+        // A first start speaks the user's language when a file for it is there.
+        if (const std::optional<QString> language =
+                languageForLocale(languageFileNames(state.LanguageDir), systemLocale))
+            state.LanguageName = *language;
+    } else {
         // Either way start-up goes on with the defaults of a missing file.
         try {
             readSettings(state, settingsPath);

@@ -3,6 +3,7 @@
 #include "core/common/Paths.h"
 #include "core/workspace/UComon.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +15,11 @@ struct StartupReport {
 };
 
 // The workspace start-up: folders, settings file or defaults, titles, string table and
-// language, active configuration and file paths. `appDir` is the application folder.
-StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir);
+// language, active configuration and file paths. `appDir` is the application folder. At a first
+// start (no settings file yet) the language is the one of LANGUAGE that matches `systemLocale`,
+// else English; a saved choice always wins.
+StartupReport runWorkspaceStartUp(UComon& state, const QString& appDir,
+                                  const QLocale& systemLocale = QLocale::system());
 
 // True when the periodic version check is to run.
 bool versionTimerWanted(const RememberedSettings& settings);

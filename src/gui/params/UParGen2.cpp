@@ -7,6 +7,7 @@
 #include "gui/widgets/CategoryPanel.h"
 #include "gui/widgets/CategoryPanelGroup.h"
 #include "gui/widgets/FlatButton.h"
+#include "gui/widgets/IpAddressEdit.h"
 #include "gui/widgets/WindowFit.h"
 
 #include <QCheckBox>
@@ -25,7 +26,6 @@ namespace zz {
 
 namespace {
 
-constexpr int kByteFieldWidth = 44;
 constexpr int kValueFieldWidth = 110;
 constexpr int kSubOptionIndent = 20;
 
@@ -113,8 +113,6 @@ void TFParGen2::buildOperationModeSection() {
     QWidget* content = m_CP_Operation_Mode_914->content();
     QGridLayout* grid = sectionGrid(content);
     m_L_OperationMode_OperationMode = addLabel(content, "L_OperationMode_OperationMode");
-    // This label keeps its wording in every language.
-    m_L_OperationMode_OperationMode->setText(QStringLiteral("Operation Mode"));
     m_CB_OperationMode_OperationMode = addList(content, "CB_OperationMode_OperationMode");
     grid->addWidget(m_L_OperationMode_OperationMode, 0, 0);
     grid->addWidget(m_CB_OperationMode_OperationMode, 0, 1);
@@ -126,32 +124,36 @@ void TFParGen2::buildModbusTcpSlaveSection() {
     QGridLayout* grid = sectionGrid(content);
     constexpr int kAllColumns = 6;
 
-    const auto addByteRow = [&](int row, QWidget* caption, std::array<QLineEdit*, 4>& fields,
-                                const char* const names[4]) {
-        grid->addWidget(caption, row, 0);
+    // A dot in the last byte of the address leads to the mask, of the mask to the gateway, and is
+    // dropped in the gateway's last byte.
+    const auto addByteRow = [&](int row, QWidget* caption, const QString& prefix) {
+        std::array<QString, 4> names;
+        for (int i = 0; i < 4; ++i)
+            names[static_cast<size_t>(i)] = prefix + QString::number(i + 1);
+        auto* address = new IpAddressEdit(names, IpAddressEdit::LastDot::Dropped, content);
         for (int i = 0; i < 4; ++i) {
-            fields[i] = addEdit(content, names[i]);
-            fields[i]->setFixedWidth(kByteFieldWidth);
-            fields[i]->installEventFilter(this);
-            grid->addWidget(fields[i], row, 1 + i);
+            address->field(i)->setMaxLength(kNoLengthLimit);
+            connect(address->field(i), &QLineEdit::textChanged, this, &TFParGen2::On_Change);
         }
+        connect(address, &IpAddressEdit::dotMovedFocusTo, this,
+                [this](QLineEdit* field) { m_CPG->ensureWidgetVisible(field); });
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(address, row, 1, 1, 4);
+        return address;
     };
-    static const char* const kIpNames[4] = {"E_ModbusTCPSlave_IP1", "E_ModbusTCPSlave_IP2",
-                                            "E_ModbusTCPSlave_IP3", "E_ModbusTCPSlave_IP4"};
-    static const char* const kSmNames[4] = {"E_ModbusTCPSlave_SM1", "E_ModbusTCPSlave_SM2",
-                                            "E_ModbusTCPSlave_SM3", "E_ModbusTCPSlave_SM4"};
-    static const char* const kGatNames[4] = {"E_ModbusTCPSlave_GAT1", "E_ModbusTCPSlave_GAT2",
-                                             "E_ModbusTCPSlave_GAT3", "E_ModbusTCPSlave_GAT4"};
-
     m_L_ModbusTCPSlave_IP = addLabel(content, "L_ModbusTCPSlave_IP");
-    addByteRow(0, m_L_ModbusTCPSlave_IP, m_E_ModbusTCPSlave_IP, kIpNames);
+    m_E_ModbusTCPSlave_IP = addByteRow(0, m_L_ModbusTCPSlave_IP, QStringLiteral("E_ModbusTCPSlave_IP"));
     m_L_ModbusTCPSlave_SM = addLabel(content, "L_ModbusTCPSlave_SM");
-    addByteRow(1, m_L_ModbusTCPSlave_SM, m_E_ModbusTCPSlave_SM, kSmNames);
+    m_E_ModbusTCPSlave_SM = addByteRow(1, m_L_ModbusTCPSlave_SM, QStringLiteral("E_ModbusTCPSlave_SM"));
     m_CB_ModbusTCPSlave_GAT = addCheckBox(content, "CB_ModbusTCPSlave_GAT");
-    addByteRow(2, m_CB_ModbusTCPSlave_GAT, m_E_ModbusTCPSlave_GAT, kGatNames);
+    m_E_ModbusTCPSlave_GAT = addByteRow(2, m_CB_ModbusTCPSlave_GAT, QStringLiteral("E_ModbusTCPSlave_GAT"));
+    m_E_ModbusTCPSlave_IP->setNextAddress(m_E_ModbusTCPSlave_SM);
+    m_E_ModbusTCPSlave_SM->setNextAddress(m_E_ModbusTCPSlave_GAT);
 
     m_L_ModbusTCPSlave_Port = addLabel(content, "L_ModbusTCPSlave_Port");
     m_E_ModbusTCPSlave_Port = addEdit(content, "E_ModbusTCPSlave_Port");
+    // As wide as two byte fields, under the first two.
+    m_E_ModbusTCPSlave_Port->setFixedWidth(2 * IpAddressEdit::kByteFieldWidth + IpAddressEdit::kSpacing);
     grid->addWidget(m_L_ModbusTCPSlave_Port, 3, 0);
     grid->addWidget(m_E_ModbusTCPSlave_Port, 3, 1, 1, 2);
 
@@ -242,15 +244,18 @@ void TFParGen2::buildModbusMasterSection() {
 }
 
 void TFParGen2::Order_TAB_Panels() {
-    // The headings take the texts of the language active at start; a later language change
-    // leaves them as they are.
+    applyHeadings();
+    for (CategoryPanel* panel : m_CPG->panels())
+        panel->show();
+    setTabOrders();
+}
+
+// Composed again at every change of language too: a window in two languages reads as broken.
+void TFParGen2::applyHeadings() {
     const TextTable& texts = m_context.state.Texts;
     m_CP_Operation_Mode_914->setCaption(QStringLiteral("1. ") + texts[91]);
     m_CP_Modbus_TCP_Slave->setCaption(QStringLiteral("2. ") + texts[98]);
     m_CP_Modbus_Master->setCaption(QStringLiteral("3. ") + texts[108]);
-    for (CategoryPanel* panel : m_CPG->panels())
-        panel->show();
-    setTabOrders();
 }
 
 void TFParGen2::setTabOrders() {
@@ -258,19 +263,19 @@ void TFParGen2::setTabOrders() {
         m_CP_Operation_Mode_914->heading(),
         m_CB_OperationMode_OperationMode,
         m_CP_Modbus_TCP_Slave->heading(),
-        m_E_ModbusTCPSlave_IP[0],
-        m_E_ModbusTCPSlave_IP[1],
-        m_E_ModbusTCPSlave_IP[2],
-        m_E_ModbusTCPSlave_IP[3],
-        m_E_ModbusTCPSlave_SM[0],
-        m_E_ModbusTCPSlave_SM[1],
-        m_E_ModbusTCPSlave_SM[2],
-        m_E_ModbusTCPSlave_SM[3],
+        m_E_ModbusTCPSlave_IP->field(0),
+        m_E_ModbusTCPSlave_IP->field(1),
+        m_E_ModbusTCPSlave_IP->field(2),
+        m_E_ModbusTCPSlave_IP->field(3),
+        m_E_ModbusTCPSlave_SM->field(0),
+        m_E_ModbusTCPSlave_SM->field(1),
+        m_E_ModbusTCPSlave_SM->field(2),
+        m_E_ModbusTCPSlave_SM->field(3),
         m_CB_ModbusTCPSlave_GAT,
-        m_E_ModbusTCPSlave_GAT[0],
-        m_E_ModbusTCPSlave_GAT[1],
-        m_E_ModbusTCPSlave_GAT[2],
-        m_E_ModbusTCPSlave_GAT[3],
+        m_E_ModbusTCPSlave_GAT->field(0),
+        m_E_ModbusTCPSlave_GAT->field(1),
+        m_E_ModbusTCPSlave_GAT->field(2),
+        m_E_ModbusTCPSlave_GAT->field(3),
         m_E_ModbusTCPSlave_Port,
         m_CB_ModbusTCPSlave_EnUDP,
         m_CB_ModbusTCPSlave_EnSpecialCmd,
@@ -317,7 +322,10 @@ void TFParGen2::Set_Lang() {
     titleBand()->descriptionLabel()->setText(texts[90]);
     m_Btn_OK->setText(texts[225]);
     m_Btn_Cancel->setText(texts[226]);
+    applyHeadings();
 
+    // Text 94 holds the label's words ("Operation Mode") in every language.
+    m_L_OperationMode_OperationMode->setText(texts[94]);
     m_L_ModbusTCPSlave_IP->setText(texts[99]);
     m_L_ModbusTCPSlave_SM->setText(texts[100]);
     m_CB_ModbusTCPSlave_GAT->setText(texts[101]);
@@ -382,11 +390,9 @@ void TFParGen2::FormShow() {
 
 void TFParGen2::showValues(const GeneralParameters& values) {
     selectPosition(m_CB_OperationMode_OperationMode, values.operationMode);
-    for (int i = 0; i < 4; ++i) {
-        m_E_ModbusTCPSlave_IP[i]->setText(values.ipAddress[i]);
-        m_E_ModbusTCPSlave_SM[i]->setText(values.subnetMask[i]);
-        m_E_ModbusTCPSlave_GAT[i]->setText(values.gateway[i]);
-    }
+    m_E_ModbusTCPSlave_IP->setTexts(values.ipAddress);
+    m_E_ModbusTCPSlave_SM->setTexts(values.subnetMask);
+    m_E_ModbusTCPSlave_GAT->setTexts(values.gateway);
     m_E_ModbusTCPSlave_Port->setText(values.port);
     m_CB_ModbusTCPSlave_GAT->setChecked(values.gatewayEnabled);
     m_CB_ModbusTCPSlave_EnUDP->setChecked(values.udpPort);
@@ -411,11 +417,9 @@ void TFParGen2::showValues(const GeneralParameters& values) {
 GeneralParameters TFParGen2::currentValues() const {
     GeneralParameters values;
     values.operationMode = m_CB_OperationMode_OperationMode->currentIndex();
-    for (int i = 0; i < 4; ++i) {
-        values.ipAddress[i] = m_E_ModbusTCPSlave_IP[i]->text();
-        values.subnetMask[i] = m_E_ModbusTCPSlave_SM[i]->text();
-        values.gateway[i] = m_E_ModbusTCPSlave_GAT[i]->text();
-    }
+    values.ipAddress = m_E_ModbusTCPSlave_IP->texts();
+    values.subnetMask = m_E_ModbusTCPSlave_SM->texts();
+    values.gateway = m_E_ModbusTCPSlave_GAT->texts();
     values.port = m_E_ModbusTCPSlave_Port->text();
     values.gatewayEnabled = m_CB_ModbusTCPSlave_GAT->isChecked();
     values.udpPort = m_CB_ModbusTCPSlave_EnUDP->isChecked();
@@ -486,31 +490,6 @@ void TFParGen2::keyPressEvent(QKeyEvent* event) {
         return;
     }
     BandedDialog::keyPressEvent(event);
-}
-
-bool TFParGen2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* field = qobject_cast<QLineEdit*>(watched);
-        if (field && KeyPress(field, static_cast<QKeyEvent*>(event)->text()))
-            return true;
-    }
-    return BandedDialog::eventFilter(watched, event);
-}
-
-bool TFParGen2::KeyPress(QLineEdit* field, const QString& typed) {
-    if (typed != QStringLiteral("."))
-        return false;
-    // A dot is never inserted; it moves on to the next byte of the address when it can.
-    const QString nextName = nextByteField(field->objectName());
-    if (nextName.isEmpty())
-        return true;
-    auto* next = findChild<QLineEdit*>(nextName);
-    if (next && next->isVisible() && next->isEnabled()) {
-        m_CPG->ensureWidgetVisible(next);
-        // As with Tab, the next byte's text is selected, so typing replaces it.
-        next->setFocus(Qt::TabFocusReason);
-    }
-    return true;
 }
 
 } // namespace zz

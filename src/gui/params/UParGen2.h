@@ -4,7 +4,6 @@
 #include "gui/seams/AppContext.h"
 #include "gui/widgets/BandedDialog.h"
 
-#include <array>
 #include <span>
 
 class QCheckBox;
@@ -17,6 +16,7 @@ namespace zz {
 class CategoryPanel;
 class CategoryPanelGroup;
 class FlatButton;
+class IpAddressEdit;
 
 // Edits the communication parameters of the active configuration (ParGen.xml) in three
 // collapsible sections: operation mode, Modbus TCP slave, Modbus master. Every showing reads
@@ -36,20 +36,18 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
     void Order_TAB_Panels();
+    void applyHeadings();
     void Move_GroupBoxs();
     void Btn_OKClick();
     void Btn_CancelClick();
     void On_Change();
     void On_Click();
     bool Controllo_Dati();
-    // The dot filter of the byte fields; true when the key must not reach the field.
-    bool KeyPress(QLineEdit* field, const QString& typed);
 
     void buildOperationModeSection();
     void buildModbusTcpSlaveSection();
@@ -80,9 +78,10 @@ private:
     QLabel* m_L_ModbusTCPSlave_IP = nullptr;
     QLabel* m_L_ModbusTCPSlave_SM = nullptr;
     QLabel* m_L_ModbusTCPSlave_Port = nullptr;
-    std::array<QLineEdit*, 4> m_E_ModbusTCPSlave_IP{};
-    std::array<QLineEdit*, 4> m_E_ModbusTCPSlave_SM{};
-    std::array<QLineEdit*, 4> m_E_ModbusTCPSlave_GAT{};
+    // The byte fields, with the dot filter (KeyPress) that moves from one to the next.
+    IpAddressEdit* m_E_ModbusTCPSlave_IP = nullptr;
+    IpAddressEdit* m_E_ModbusTCPSlave_SM = nullptr;
+    IpAddressEdit* m_E_ModbusTCPSlave_GAT = nullptr;
     QLineEdit* m_E_ModbusTCPSlave_Port = nullptr;
     QCheckBox* m_CB_ModbusTCPSlave_GAT = nullptr;
     QCheckBox* m_CB_ModbusTCPSlave_EnUDP = nullptr;

@@ -8,6 +8,8 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QUrl>
 #include <utility>
@@ -65,6 +67,24 @@ bool QtUserDialogs::askYesNo(QWidget* parent, const QString& text) {
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+int QtUserDialogs::askChoice(QWidget* parent, const QString& text, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, m_caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    showDrawnIcon(box, QMessageBox::Question);
+    QList<QAbstractButton*> buttons;
+    for (qsizetype i = 0; i < choices.size(); ++i) {
+        const bool last = i + 1 == choices.size();
+        buttons.append(box.addButton(choices[i], last ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+    }
+    if (!buttons.isEmpty()) {
+        box.setEscapeButton(buttons.back());
+        box.setDefaultButton(qobject_cast<QPushButton*>(buttons.back()));
+    }
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? static_cast<int>(choices.size()) - 1 : static_cast<int>(chosen);
+}
+
 QString QtFileChooser::chooseFileToOpen(QWidget* parent, const QString& caption, const QString& folder,
                                         const QString& filter) {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -72,7 +92,17 @@ QString QtFileChooser::chooseFileToOpen(QWidget* parent, const QString& caption,
 
 QString QtFileChooser::chooseFileToSave(QWidget* parent, const QString& caption, const QString& folder,
                                         const QString& filter) {
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    QFileDialog dialog(parent, caption, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without suffix gets the first filter's, before the dialog asks about
+    // replacing a file, so that it asks about the file that will be written.
+    static const QRegularExpression firstSuffix(QStringLiteral("\\*\\.(\\w+)"));
+    if (const QRegularExpressionMatch match = firstSuffix.match(filter); match.hasMatch())
+        dialog.setDefaultSuffix(match.captured(1));
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+               ? dialog.selectedFiles().front()
+               : QString();
 }
 
 FileChooser& platformFileChooser() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -16,6 +17,9 @@ public:
     virtual void showWarning(QWidget* parent, const QString& text) = 0;
     // A modal confirmation box with Yes and No; true for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // A modal question with one button per choice, the last one standing for "none of them"
+    // (Escape and the close box pick it too). The position of the choice made.
+    virtual int askChoice(QWidget* parent, const QString& text, const QStringList& choices) = 0;
 };
 
 // Opens a web address with the system's default handler.

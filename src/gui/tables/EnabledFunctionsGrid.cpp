@@ -3,49 +3,13 @@
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
 #include "core/tables/EnabledFunctionsModel.h"
+#include "gui/tables/SnapshotCommand.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QUndoCommand>
 #include <QUndoStack>
-#include <functional>
-#include <utility>
 
 namespace zz {
-
-namespace {
-
-// One undo step: the whole list before and after it.
-class FunctionsEditCommand : public QUndoCommand {
-public:
-    using Apply = std::function<void(const EnabledFunctionList&)>;
-
-    // `applied`: the model already holds `after`, so the first redo has nothing to do.
-    FunctionsEditCommand(Apply apply, EnabledFunctionList before, EnabledFunctionList after,
-                         const QString& text, bool applied)
-        : QUndoCommand(text)
-        , m_apply(std::move(apply))
-        , m_before(std::move(before))
-        , m_after(std::move(after))
-        , m_skipRedo(applied) {}
-
-    void undo() override { m_apply(m_before); }
-    void redo() override {
-        if (m_skipRedo) {
-            m_skipRedo = false;
-            return;
-        }
-        m_apply(m_after);
-    }
-
-private:
-    Apply m_apply;
-    EnabledFunctionList m_before;
-    EnabledFunctionList m_after;
-    bool m_skipRedo;
-};
-
-} // namespace
 
 EnabledFunctionsGrid::EnabledFunctionsGrid(const QString& objectName, AppContext& context,
                                            EnabledFunctionsModel* source, QWidget* parent)
@@ -67,8 +31,7 @@ void EnabledFunctionsGrid::noteModelChange() {
     const EnabledFunctionList now = m_source->list();
     if (now == m_known)
         return;
-    undoStack()->push(new FunctionsEditCommand([this](const EnabledFunctionList& list) { showList(list); },
-                                               m_known, now, QString(), true));
+    push(m_known, now, QString(), true);
     m_known = now;
 }
 
@@ -78,9 +41,14 @@ void EnabledFunctionsGrid::showList(const EnabledFunctionList& list) {
     m_source->replaceList(list);
 }
 
+void EnabledFunctionsGrid::push(const EnabledFunctionList& before, const EnabledFunctionList& after,
+                                const QString& text, bool applied) {
+    undoStack()->push(new SnapshotCommand<EnabledFunctionList>(
+        [this](const EnabledFunctionList& list) { showList(list); }, before, after, text, applied));
+}
+
 void EnabledFunctionsGrid::change(const EnabledFunctionList& after, const QString& text) {
-    undoStack()->push(new FunctionsEditCommand([this](const EnabledFunctionList& list) { showList(list); },
-                                               m_source->list(), after, text, false));
+    push(m_source->list(), after, text, false);
 }
 
 FunctionCell EnabledFunctionsGrid::currentCell() const {
@@ -146,10 +114,11 @@ void EnabledFunctionsGrid::pasteClipboard() {
         return;
     if (!(outcome.list == m_source->list()))
         change(outcome.list, texts()[added::GridPaste]);
-    selectBlock(outcome.block);
+    if (!outcome.filledSelection)
+        selectBlock(outcome.block);
 }
 
-void EnabledFunctionsGrid::clearSelection() {
+void EnabledFunctionsGrid::clearSelectedCells() {
     commitOpenEditor();
     clearSelected(texts()[added::GridClear]);
 }

@@ -25,7 +25,7 @@ public:
     void copySelection() override;
     void cutSelection() override;
     void pasteClipboard() override;
-    void clearSelection() override;
+    void clearSelectedCells() override;
 
 protected:
     std::optional<QString> refusalOfTypedText(const QModelIndex& viewIndex,
@@ -35,6 +35,9 @@ private:
     // Every change of the list that no undo step made becomes one (typing, ticking).
     void noteModelChange();
     void showList(const EnabledFunctionList& list);
+    // One undo step; `applied`: the model already shows `after`.
+    void push(const EnabledFunctionList& before, const EnabledFunctionList& after, const QString& text,
+              bool applied);
     void change(const EnabledFunctionList& after, const QString& text);
     // The cells of every selected range, labels included, or the current cell.
     QVector<FunctionCell> selectedCells() const;

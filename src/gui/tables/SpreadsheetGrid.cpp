@@ -41,7 +41,7 @@ SpreadsheetGrid::SpreadsheetGrid(const QString& objectName, AppContext& context,
     connect(m_copy, &QAction::triggered, this, [this] { copySelection(); });
     connect(m_cut, &QAction::triggered, this, [this] { cutSelection(); });
     connect(m_paste, &QAction::triggered, this, [this] { pasteClipboard(); });
-    connect(m_clear, &QAction::triggered, this, [this] { clearSelection(); });
+    connect(m_clear, &QAction::triggered, this, [this] { clearSelectedCells(); });
     connect(m_undoAction, &QAction::triggered, this, [this] {
         commitOpenEditor();
         m_undo->undo();
@@ -222,7 +222,7 @@ void SpreadsheetGrid::keyPressEvent(QKeyEvent* event) {
         (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_Z))
         return handled([this] { m_undo->redo(); });
     if ((key == Qt::Key_Delete || key == Qt::Key_Backspace) && modifiers == Qt::NoModifier)
-        return handled([this] { clearSelection(); });
+        return handled([this] { clearSelectedCells(); });
     // Enter in an open cell reaches the grid too: the text is taken first, and a refused one
     // keeps the cursor where it is.
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) {

@@ -27,7 +27,8 @@ public:
     virtual void copySelection() = 0;
     virtual void cutSelection() = 0;
     virtual void pasteClipboard() = 0;
-    virtual void clearSelection() = 0;
+    // Empties the selected cells (Qt's clearSelection only unselects them).
+    virtual void clearSelectedCells() = 0;
 
     // Copy, Cut, Paste, Clear, Undo, Redo, then what a subclass adds, in this order.
     virtual QList<QAction*> editActions() const;

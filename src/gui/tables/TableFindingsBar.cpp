@@ -8,9 +8,11 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <algorithm>
 
 namespace zz {
 
@@ -28,8 +30,6 @@ TableFindingsBar::TableFindingsBar(TableFindingsProxy* findings, TableGrid* grid
     m_count->setObjectName(QStringLiteral("Btn_NextFinding"));
     m_tableMessages->setObjectName(QStringLiteral("L_TableFindings"));
 
-    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
-    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
     // A link-like count: clicking it must leave the focus in the grid, where it lands the cursor.
     m_count->setFlat(true);
     m_count->setFocusPolicy(Qt::NoFocus);
@@ -60,6 +60,12 @@ void TableFindingsBar::refresh() {
     for (const Finding* finding : marks.tableFindings())
         messages.append(finding->message);
     const int count = marks.cellFindingCount();
+    const bool anyInvalid = std::any_of(marks.findings().begin(), marks.findings().end(),
+                                        [](const Finding& f) { return f.kind == FindingKind::Invalid; });
+    const int iconSize = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const QStyle::StandardPixmap icon =
+        anyInvalid ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning;
+    m_icon->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(iconSize));
     m_count->setText(m_texts[added::FindingsCount].arg(QString::number(count)));
     m_count->setToolTip(m_texts[added::FindingsGoToNext]);
     m_count->setVisible(count > 0);
@@ -89,8 +95,15 @@ void TableFindingsBar::goTo(bool forward) {
         return;
     const QModelIndex cell = m_findings->index(stop->row - 1, stop->column);
     m_grid->setCurrentIndex(cell);
-    m_grid->scrollTo(cell);
+    // The line may just have appeared or grown: the grid's final size first, then a cell cut by
+    // its edge is brought to the middle, whole.
+    if (QLayout* layout = window()->layout())
+        layout->activate();
+    if (!m_grid->viewport()->rect().contains(m_grid->visualRect(cell)))
+        m_grid->scrollTo(cell, QAbstractItemView::PositionAtCenter);
     m_grid->setFocus();
+    m_count->setText(m_texts[added::FindingsPosition].arg(QString::number(marks.findingNumberAt(*stop)),
+                                                          QString::number(marks.cellFindingCount())));
 }
 
 } // namespace zz

@@ -13,8 +13,9 @@ class TextTable;
 struct GridCell;
 
 // The line that says how many findings the translate table has and steps through them: a
-// click on the count or F8 goes to the next, Shift+F8 to the previous. The findings about the
-// whole table are shown as their messages. Hidden when there is nothing to say.
+// click on the count or F8 goes to the next, Shift+F8 to the previous, and the count then says
+// which of them is shown. Its icon is the error icon while any finding is an invalid cell. The
+// findings about the whole table are shown as their messages. Hidden when there is nothing to say.
 class TableFindingsBar : public QWidget {
     Q_OBJECT
 public:

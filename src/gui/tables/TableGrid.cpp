@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QStyleOptionHeader>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace zz {
 
@@ -44,12 +44,16 @@ void TableGrid::commitOpenEditor() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-void TableGrid::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+void TableGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+    const bool lookOnly = !roles.isEmpty() && std::none_of(roles.begin(), roles.end(), [](int role) {
+        return role == Qt::DisplayRole || role == Qt::EditRole;
+    });
+    if (lookOnly && state() == QAbstractItemView::EditingState) {
+        viewport()->update();
         return;
     }
-    QTableView::keyPressEvent(event);
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 int TableGrid::currentRowNumber() const {

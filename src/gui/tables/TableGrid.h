@@ -26,9 +26,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Escape that ends a cell edit is often pressed twice; the second one must not close the
-    // dialog and throw away the table, so the grid keeps it.
-    void keyPressEvent(QKeyEvent* event) override;
+
+protected slots:
+    // A change of the cells' look alone (marks, icons, tooltips) repaints them and leaves an open
+    // editor as it is: Qt would refill it from the model and lose what was typed since it opened,
+    // which is what a finding shown while the user types did.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     void paintCorner();

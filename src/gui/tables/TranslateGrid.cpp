@@ -7,8 +7,9 @@
 #include "core/tables/TableCsv.h"
 #include "core/tables/TableMessages.h"
 #include "core/tables/TranslateTableModel.h"
+#include "core/workspace/Workspace.h"
 #include "gui/seams/AppContext.h"
-#include "gui/tables/TableEditCommand.h"
+#include "gui/tables/SnapshotCommand.h"
 
 #include <QAbstractProxyModel>
 #include <QAction>
@@ -26,6 +27,7 @@ namespace {
 constexpr int kFailureLinesShown = 20;
 
 const QString kCsvFilter = QStringLiteral("CSV (*.csv);;* (*)");
+const QString kCsvSuffix = QStringLiteral(".csv");
 
 } // namespace
 
@@ -115,12 +117,19 @@ QVector<int> TranslateGrid::selectedRows() const {
     return rows;
 }
 
+void TranslateGrid::push(const TranslateTable& before, const TranslateTable& after, const QString& text,
+                         bool applied) {
+    undoStack()->push(new SnapshotCommand<TranslateTable>(
+        [this](const TranslateTable& table) { m_source->replaceTable(table); }, before, after, text,
+        applied));
+}
+
 void TranslateGrid::record(const TranslateTable& before, const TranslateTable& after, const QString& text) {
-    undoStack()->push(new TableEditCommand(m_source, before, after, text, true));
+    push(before, after, text, true);
 }
 
 void TranslateGrid::change(const TranslateTable& after, const QString& text) {
-    undoStack()->push(new TableEditCommand(m_source, m_source->table(), after, text, false));
+    push(m_source->table(), after, text, false);
 }
 
 void TranslateGrid::selectBlock(const CellBlock& block) {
@@ -164,7 +173,7 @@ void TranslateGrid::pasteClipboard() {
         selectBlock(outcome.block);
 }
 
-void TranslateGrid::clearSelection() {
+void TranslateGrid::clearSelectedCells() {
     commitOpenEditor();
     clearSelected(texts()[added::GridClear]);
 }
@@ -235,19 +244,57 @@ void TranslateGrid::importCsv() {
         context().dialogs.showError(window(), atMostLines(lines, texts(), kFailureLinesShown).join(u'\n'));
         return;
     }
-    TranslateTable after;
-    after.assign(imported.rows);
-    if (!sameCells(after, m_source->table()))
-        change(after, texts()[added::GridImportCsv]);
+    const std::optional<TranslateTable> after = importedTable(imported.rows, QFileInfo(path).fileName());
+    if (!after)
+        return;
+    if (!sameCells(*after, m_source->table()))
+        change(*after, texts()[added::GridImportCsv]);
     goToCell(1, ColDataType);
+}
+
+std::optional<TranslateTable> TranslateGrid::importedTable(const QVector<TranslateRow>& rows,
+                                                           const QString& fileName) {
+    const TranslateTable& table = m_source->table();
+    TranslateTable replaced;
+    replaced.assign(rows);
+    const int holding = rowsHoldingData(table);
+    if (holding == 0)
+        return replaced;
+    // Rows the user has would be lost without a word: replace them, add to them, or neither.
+    const int last = lastRowHoldingData(table);
+    const TextTable& t = texts();
+    const QString question = t[added::ImportReplaceOrAppend].arg(
+        fileName, QString::number(rows.size()), QString::number(holding), QString::number(last));
+    enum Choice { Replace, Append, Cancel };
+    const int choice = context().dialogs.askChoice(
+        window(), question, {t[added::ButtonReplace], t[added::ButtonAppend], t[added::ButtonCancel]});
+    setFocus();
+    if (choice == Replace)
+        return replaced;
+    if (choice != Append)
+        return std::nullopt;
+    std::optional<TranslateTable> appended = withRowsAppended(table, rows);
+    if (!appended)
+        context().dialogs.showError(window(),
+                                    t[added::ImportAppendTooMany].arg(QString::number(rows.size()), fileName,
+                                                                      QString::number(last),
+                                                                      QString::number(last + rows.size())));
+    return appended;
 }
 
 void TranslateGrid::exportCsv() {
     commitOpenEditor();
-    const QString path =
-        m_files->chooseFileToSave(window(), texts()[added::GridExportCsv], QString(), kCsvFilter);
+    // The configuration's name is the one the file is most likely to get.
+    const UComon& state = context().state;
+    const QString proposed =
+        state.ProjectDir.isEmpty()
+            ? QString()
+            : joinPath(state.ProjectDir, QFileInfo(state.ProjectDir).fileName() + kCsvSuffix);
+    QString path = m_files->chooseFileToSave(window(), texts()[added::GridExportCsv], proposed, kCsvFilter);
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path = path.endsWith(u'.') ? path + kCsvSuffix.mid(1) : path + kCsvSuffix;
     try {
         writeFileAtomically(path, translateTableToCsv(m_source->table()));
     } catch (const Error& e) {

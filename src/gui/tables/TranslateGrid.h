@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tables/TableEdits.h"
+#include "core/tables/TranslateTable.h"
 #include "gui/tables/SpreadsheetGrid.h"
 
 #include <QVector>
@@ -29,7 +30,7 @@ public:
     void copySelection() override;
     void cutSelection() override;
     void pasteClipboard() override;
-    void clearSelection() override;
+    void clearSelectedCells() override;
     // The selected rows, or the current row; single rows keep their classic questions.
     void insertRowsAtSelection();
     void deleteSelectedRows();
@@ -57,11 +58,15 @@ private:
     QVector<TableCell> selectedCells() const;
     // The distinct rows of the selection in ascending order.
     QVector<int> selectedRows() const;
+    void push(const TranslateTable& before, const TranslateTable& after, const QString& text, bool applied);
     void record(const TranslateTable& before, const TranslateTable& after, const QString& text);
     void change(const TranslateTable& after, const QString& text);
     void selectBlock(const CellBlock& block);
     // Empties the selected cells as one undo step named `undoText`.
     void clearSelected(const QString& undoText);
+    // What importing `rows` makes of the table: when it holds rows, the user decides whether they
+    // are replaced or added to; nothing when the user cancels or the rows do not fit.
+    std::optional<TranslateTable> importedTable(const QVector<TranslateRow>& rows, const QString& fileName);
 
     TranslateTableModel* m_source;
     FileChooser* m_files = nullptr;

@@ -8,6 +8,7 @@
 #include "core/update/ValidIp.h"
 #include "gui/update/UpdateProgressWindow.h"
 #include "gui/widgets/FlatButton.h"
+#include "gui/widgets/IpAddressEdit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -39,10 +40,6 @@ QCheckBox* namedCheckBox(const QString& objectName, QWidget* parent) {
     box->setObjectName(objectName);
     box->setChecked(true); // ticked once at creation; later openings keep the user's choice
     return box;
-}
-
-bool canTakeFocus(const QWidget* widget) {
-    return widget->isVisible() && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus;
 }
 
 } // namespace
@@ -85,25 +82,19 @@ void TFBootTCP::buildAddressPage() {
     m_addressPage->setObjectName(QStringLiteral("P_Address"));
     m_L_IP_Address = namedLabel(QStringLiteral("L_IP_Address"), m_addressPage);
 
-    auto* address = new QHBoxLayout;
-    address->setSpacing(4);
+    // The dot moves on to the next part; the last part takes it as typed.
+    m_address = new IpAddressEdit(
+        {QStringLiteral("E_IP1"), QStringLiteral("E_IP2"), QStringLiteral("E_IP3"), QStringLiteral("E_IP4")},
+        IpAddressEdit::LastDot::Typed, m_addressPage);
+    m_address->showDots({QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label4")});
+    m_address->setTexts({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
     for (std::size_t i = 0; i < m_E_IP.size(); ++i) {
-        auto* edit = new QLineEdit(QStringLiteral("0"), m_addressPage);
-        edit->setObjectName(QStringLiteral("E_IP%1").arg(i + 1));
-        edit->setFixedWidth(44);
+        QLineEdit* edit = m_address->field(static_cast<int>(i));
         edit->setAlignment(Qt::AlignCenter);
         connect(edit, &QLineEdit::textEdited, this, &TFBootTCP::addressEdited);
-        m_E_IP[i] = edit;
-        address->addWidget(edit);
         edit->installEventFilter(this); // Enter checks the address
-        if (i < m_dots.size()) {
-            // The dot moves on to the next part; the last part takes it as typed.
-            m_dots[i] = namedLabel(QStringLiteral("Label%1").arg(i + 2), m_addressPage);
-            m_dots[i]->setText(QStringLiteral("."));
-            address->addWidget(m_dots[i]);
-        }
+        m_E_IP[i] = edit;
     }
-    address->addStretch(1);
 
     m_L_Ping = namedLabel(QStringLiteral("L_Ping"), m_addressPage);
     m_Btn_Ping = new FlatButton(QStringLiteral("Btn_Ping"), m_addressPage);
@@ -123,7 +114,7 @@ void TFBootTCP::buildAddressPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(m_L_IP_Address);
-    layout->addLayout(address);
+    layout->addWidget(m_address);
     layout->addSpacing(8);
     layout->addWidget(m_L_Ping);
     layout->addLayout(ping);
@@ -254,23 +245,11 @@ bool TFBootTCP::eventFilter(QObject* watched, QEvent* event) {
             return true; // never the dialog's default button: Next needs a check first
         }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
-        for (std::size_t i = 0; i < m_dots.size(); ++i) {
-            if (watched != m_E_IP[i])
-                continue;
-            if (canTakeFocus(m_E_IP[i + 1])) {
-                // As with Tab: the next part is selected, so typing replaces it.
-                m_E_IP[i + 1]->setFocus(Qt::TabFocusReason);
-                m_E_IP[i + 1]->selectAll();
-            }
-            return true; // the dot itself is never inserted here
-        }
-    }
     return BandedDialog::eventFilter(watched, event);
 }
 
 QString TFBootTCP::typedAddress() const {
-    return m_E_IP[0]->text() + u'.' + m_E_IP[1]->text() + u'.' + m_E_IP[2]->text() + u'.' + m_E_IP[3]->text();
+    return m_address->dottedText();
 }
 
 void TFBootTCP::LbButton1Click() {

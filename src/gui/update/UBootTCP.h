@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace zz {
 
 class FlatButton;
+class IpAddressEdit;
 class PingCheck;
 
 // Finds the device with a ping and starts the external updater. The address page comes first;
@@ -68,8 +69,8 @@ private:
     QWidget* m_optionsPage;
 
     QLabel* m_L_IP_Address;
+    IpAddressEdit* m_address; // E_IP1 to E_IP4 with their dots
     std::array<QLineEdit*, 4> m_E_IP{};
-    std::array<QLabel*, 3> m_dots{};
     QLabel* m_L_Ping;
     FlatButton* m_Btn_Ping;
     QLabel* m_LPing;

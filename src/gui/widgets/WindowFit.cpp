@@ -12,6 +12,9 @@ QScrollArea* scrollingContent(QWidget* content, QWidget* parent) {
     area->setObjectName(content->objectName() + QStringLiteral("_Scroll"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // Only a frame around the controls: Tab must go from the last control to the first without
+    // stopping on it.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(content);
     return area;
 }

@@ -7,7 +7,8 @@ namespace zz {
 
 // Puts `content` into a scroll area, so that the window around it can be smaller than the
 // content and still reach every control. The content keeps its own minimum size, which keeps
-// its controls readable; scroll bars appear only when the window is smaller than that.
+// its controls readable; scroll bars appear only when the window is smaller than that. The area
+// itself never takes the focus.
 QScrollArea* scrollingContent(QWidget* content, QWidget* parent);
 
 // Shrinks a top-level window to the available area of its screen (never below its minimum

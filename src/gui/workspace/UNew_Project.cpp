@@ -139,9 +139,9 @@ bool TFNew_Project::createFromBankFile(const QString& name, const QString& bankF
         m_context.dialogs.showError(this, refusalMessage(texts, outcome, name));
         return false;
     }
-    const QString defaults = defaultsTakenMessage(texts, analysis.configuration->defaultsTaken);
-    if (!defaults.isEmpty())
-        m_context.dialogs.showWarning(this, defaults);
+    const QString warning = restoredConfigurationWarning(texts, *analysis.configuration);
+    if (!warning.isEmpty())
+        m_context.dialogs.showWarning(this, warning);
     return true;
 }
 

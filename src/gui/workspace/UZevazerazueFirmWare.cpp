@@ -75,6 +75,7 @@ TFZevazerazueFirmWare::TFZevazerazueFirmWare(AppContext& context, const QString&
     setWindowTitle(m_state.MainTitle);
     m_titleBand->codeLabel()->setText(m_state.SoftwareCode);
     m_titleBand->descriptionLabel()->setText(m_state.SoftwareDescription);
+    m_qtTexts.follow(m_state.Texts.language());
     Set_Lang();
     Set_Files(m_state);
 
@@ -257,6 +258,8 @@ void TFZevazerazueFirmWare::applyConfigurationLabels() {
 }
 
 void TFZevazerazueFirmWare::Change_Language() {
+    // The texts just loaded, which the options dialog makes the remembered language only on OK.
+    m_qtTexts.follow(m_state.Texts.language());
     Set_Lang();
     for (LanguageAware* window :
          std::initializer_list<LanguageAware*>{m_newProject, m_openConf, m_parGen, m_softOptions, m_bootTcp,
@@ -367,7 +370,7 @@ void TFZevazerazueFirmWare::Update_Device(int TypeUpdate) {
     // is written; the engineer decides.
     if (!m_state.ProjectDir.isEmpty()) {
         const QStringList problems =
-            updateProblemLines(reviewConfiguration(m_state.ProjectDir, m_state.Texts));
+            updateProblemLines(reviewConfiguration(m_state.ProjectDir, m_state.Texts), m_state.Texts);
         if (!problems.isEmpty() &&
             !m_context.dialogs.askYesNo(this, updateQuestionText(problems, m_state.Texts)))
             return;

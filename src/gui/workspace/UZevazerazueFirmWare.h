@@ -3,6 +3,7 @@
 #include "core/workspace/Workspace.h"
 #include "gui/seams/AppContext.h"
 #include "gui/widgets/BandedDialog.h"
+#include "gui/widgets/QtOwnTexts.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -61,6 +62,7 @@ private:
     StartupReport m_startupReport;
     bool m_shownOnce = false;
     QTimer m_timerUpdate;
+    QtOwnTexts m_qtTexts; // Qt's own dialogs and buttons in the same language
 
     TitleBand* m_titleBand = nullptr;
     QLabel* m_LL_Update = nullptr;

@@ -3,6 +3,9 @@
 #include "core/device/ImageLayout.h"
 #include "core/image/ImageConsistency.h"
 #include "core/image/ImageRestore.h"
+#include "core/lang/TextTable.h"
+#include "core/params/ParGenFile.h"
+#include "core/workspace/ConfigurationReview.h"
 #include "support/ImageTestSupport.h"
 
 #include <QDir>
@@ -66,8 +69,9 @@ std::int64_t anyValue(QRandomGenerator& random, int width) {
     }
 }
 
-void generateConfiguration(QRandomGenerator& random, const test::ConfigFolder& folder, bool& restorable) {
-    restorable = true;
+// A configuration as hand-edited files may hold it, values the dialogs refuse included: data
+// types outside 1 to 4, stop bits outside the list, negative times, numbers past a field's width.
+void generateConfiguration(QRandomGenerator& random, const test::ConfigFolder& folder) {
     if (random.bounded(5) != 0) {
         QByteArray children;
         const auto key = [&](const char* name, const QByteArray& value) {
@@ -84,10 +88,11 @@ void generateConfiguration(QRandomGenerator& random, const test::ConfigFolder& f
         key("BAUD", awkward(random, random.bounded(2) ? random.bounded(18) : anyValue(random, 8)));
         key("PARITY", awkward(random, random.bounded(5)));
         key("DATABITS", awkward(random, random.bounded(2) ? random.bounded(3) : anyValue(random, 8)));
-        key("StopBit_RS485", QByteArray::number(random.bounded(-1, 2)));
+        key("StopBit_RS485", random.bounded(2) ? QByteArray::number(random.bounded(-1, 2))
+                                               : awkward(random, anyValue(random, 8) - 3));
         key("TIME_OUT", awkward(random, anyValue(random, 16)));
-        key("Time_Between_Byte", awkward(random, anyValue(random, 16)));
-        key("Delay_From_Last_Byte", awkward(random, random.bounded(100000)));
+        key("Time_Between_Byte", awkward(random, anyValue(random, 16) - random.bounded(2) * 300));
+        key("Delay_From_Last_Byte", awkward(random, random.bounded(100000) - random.bounded(2) * 50000));
         key("Enable_Delay_From_Last_Byte", QByteArray::number(random.bounded(2)));
         folder.writeParGen(children);
     }
@@ -103,10 +108,10 @@ void generateConfiguration(QRandomGenerator& random, const test::ConfigFolder& f
         const int count = random.bounded(20) == 0 ? 2000 + random.bounded(3) : random.bounded(30);
         QByteArray rows;
         for (int i = 0; i < count; ++i) {
-            // 259 keeps its low byte 3; 0 or 256 would give a code the dialog never writes.
-            const int type = random.bounded(50) == 0 ? 0 : random.bounded(1, 5) + 256 * random.bounded(2);
-            if (type % 256 == 0)
-                restorable = false;
+            // 259 keeps its low byte 3; 0, 5, 255 or 256 give codes the dialog never writes.
+            const int kinds[] = {0, 5, 255, 256};
+            const int type = random.bounded(10) == 0 ? kinds[random.bounded(4)]
+                                                     : random.bounded(1, 5) + 256 * random.bounded(2);
             rows += "<row DATA_TYPE=\"" + awkward(random, type) + "\" TCP_ADD_DEV=\"" +
                     awkward(random, anyValue(random, 8)) + "\" TCP_ADDRESS=\"" +
                     awkward(random, anyValue(random, 16)) + "\" RTU_ADD_DEV=\"" +
@@ -118,30 +123,28 @@ void generateConfiguration(QRandomGenerator& random, const test::ConfigFolder& f
     }
 }
 
+// Every image that compose gives is restored, byte for byte, and the files read back in the
+// dialogs as the restore described them.
 TEST(RestoreImage, GeneratedConfigurationsComposeBackToTheSameBytes) {
     QRandomGenerator random(14);
-    int restored = 0;
+    int refusedValues = 0;
     for (int n = 0; n < 300; ++n) {
         const test::ConfigFolder source;
-        bool restorable = true;
-        generateConfiguration(random, source, restorable);
+        generateConfiguration(random, source);
         const QByteArray image = source.compose();
         ASSERT_EQ(image::imageInconsistencies(image), QStringList()) << "case " << n;
-        const image::RestoreAnalysis analysis = image::analyseForRestore(image);
-        // Hand-edited stop bits of -1 or a switched-off delay still restore; only a DATA_TYPE
-        // code outside 1 to 4 cannot be written by the dialog.
-        if (!restorable) {
-            ASSERT_FALSE(analysis.configuration) << "case " << n;
-            for (const QString& reason : analysis.refusals)
-                EXPECT_TRUE(reason.contains(QStringLiteral("DATA_TYPE"))) << reason.toStdString();
-            continue;
-        }
         const test::ConfigFolder target;
         ASSERT_EQ(restoreAndCompose(image, target), image) << "case " << n;
         EXPECT_EQ(QFileInfo::exists(target.parGen()), QFileInfo::exists(source.parGen())) << "case " << n;
-        ++restored;
+        const image::RestoreAnalysis analysis = image::analyseForRestore(image);
+        if (analysis.configuration->parameters) {
+            EXPECT_EQ(readParGen(target.parGen()), *analysis.configuration->parameters) << "case " << n;
+        }
+        if (!image::refusedValues(*analysis.configuration, englishTexts()).isEmpty())
+            ++refusedValues;
     }
-    EXPECT_GT(restored, 200);
+    // Most configurations hold a value a dialog refuses.
+    EXPECT_GT(refusedValues, 100);
 }
 
 TEST(RestoreImage, AnImageWithoutFilesGivesOnlyAnEmptyTable) {
@@ -282,20 +285,54 @@ TEST(RestoreImage, RefusesEveryImpossibleImageWithItsReason) {
     }
 }
 
-// Values that a hand-edited file gives but no dialog writes.
-TEST(RestoreImage, RefusesValuesTheDialogsCannotWrite) {
+// Values that a hand-edited file gives but no dialog writes: kept as the device holds them, and
+// each one the dialogs refuse named as `check` names it.
+TEST(RestoreImage, KeepsValuesTheDialogsRefuseAndNamesThemAsCheckDoes) {
     const test::ConfigFolder folder;
-    folder.writeParGen("<StopBit_RS485>5</StopBit_RS485><Delay_From_Last_Byte>-3</Delay_From_Last_Byte>");
-    folder.writeTranslateTable(R"(<row/><row DATA_TYPE="7" TCP_ADD_DEV="1" MNEMONIC=""/>)");
+    folder.writeParGen("<StopBit_RS485>5</StopBit_RS485><Delay_From_Last_Byte>-3</Delay_From_Last_Byte>"
+                       "<DATABITS>1</DATABITS><TIME_OUT>-1</TIME_OUT>");
+    folder.writeTranslateTable(R"(<row/><row DATA_TYPE="7" TCP_ADD_DEV="1" MNEMONIC=""/>)"
+                               R"(<row DATA_TYPE="1" TCP_ADD_DEV="1" TCP_ADDRESS="0" RTU_ADD_DEV="1" )"
+                               R"(RTU_ADDRESS="0" N_POINT="256" MNEMONIC=""/>)");
     const QByteArray image = folder.compose();
     EXPECT_EQ(image::imageInconsistencies(image), QStringList());
     const image::RestoreAnalysis analysis = image::analyseForRestore(image);
-    EXPECT_FALSE(analysis.configuration);
-    const QString reasons = analysis.refusals.join('\n');
-    EXPECT_EQ(analysis.refusals.size(), 4) << reasons.toStdString();
-    for (const char* reason : {"Serial_Stop_Bits 5", "Serial_Delay_From_Last_Byte -3", "entry 0: DATA_TYPE 0",
-                               "entry 1: DATA_TYPE 7"})
-        EXPECT_TRUE(reasons.contains(QLatin1String(reason))) << reason;
+    ASSERT_TRUE(analysis.configuration) << analysis.refusals.join('\n').toStdString();
+    EXPECT_TRUE(analysis.refusals.isEmpty());
+
+    const test::ConfigFolder target;
+    ASSERT_EQ(restoreAndCompose(image, target), image);
+    const QByteArray parGen = test::readFile(target.parGen());
+    for (const char* held :
+         {"<StopBit_RS485>5</StopBit_RS485>", "<Delay_From_Last_Byte>-3</Delay_From_Last_Byte>",
+          "<Enable_Delay_From_Last_Byte>1</Enable_Delay_From_Last_Byte>"})
+        EXPECT_TRUE(parGen.contains(held)) << held;
+    const QByteArray var = test::readFile(target.translateTable());
+    EXPECT_TRUE(var.contains(R"(<row DATA_TYPE="0" TCP_ADD_DEV="0")")) << var.constData();
+    EXPECT_TRUE(var.contains(R"(<row DATA_TYPE="7" TCP_ADD_DEV="1")")) << var.constData();
+
+    const QStringList refused = image::refusedValues(*analysis.configuration, englishTexts());
+    EXPECT_EQ(
+        refused,
+        (QStringList{
+            QStringLiteral("ParGen.xml: Error  Modbus Master!! TimeOut must be between 0 and 100000000 ms"),
+            QStringLiteral("ParGen.xml: Error  Modbus Master!! TimeOut must be between 0 and 60000 ms"),
+            QStringLiteral("ParGen.xml: StopBit_RS485 is 5, which the Stop Bits list cannot show; saving Set "
+                           "Communication would write it as no selection (-1)"),
+            QStringLiteral("var.xml: Error in Row 1!! Data Type must be Coil Status or Input Status or "
+                           "Holding Register or Input Register"),
+            QStringLiteral("var.xml: Error in Row 2!! Data Type must be Coil Status or Input Status or "
+                           "Holding Register or Input Register"),
+            QStringLiteral("var.xml: Error in Row 3!! NPoint must be between 1 and 255"),
+        }))
+        << refused.join('\n').toStdString();
+    // What `check` reports on the restored folder, in the same words (the stop bits pass its checks).
+    QStringList checked;
+    for (const ConfigurationEntry& failure : reviewConfiguration(target.path(), englishTexts()).failures)
+        checked.append(failure.line(false, englishTexts()));
+    QStringList expected = refused;
+    expected.removeAt(2);
+    EXPECT_EQ(checked, expected);
 }
 
 // Whatever restore accepts, it gives back: random changes of an image, checksum mended.

@@ -3,6 +3,7 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,84 @@ TEST_F(ShippedLanguageFileTest, EveryShippedFileCoversEveryEnglishEntry) {
         }
         EXPECT_LE(stillEnglish.size(), englishEntries.size() / 10) << stillEnglish.join(u' ').toStdString();
     }
+}
+
+TextTable shippedTexts(const QString& language) {
+    TextTable table;
+    table.LoadDefaultTexts();
+    table.LoadLanguageFile(QStringLiteral(ZZ_SOURCE_DIR "/data/LANGUAGE/") + language +
+                           QStringLiteral(".lng"));
+    return table;
+}
+
+// Wordings that read wrong in a language: every entry checked, so that none comes back.
+TEST_F(ShippedLanguageFileTest, NoTranslationUsesAWordingThatReadsWrong) {
+    struct Rule {
+        const char* language;
+        QRegularExpression wrong;
+        const char* why;
+    };
+    const Rule rules[] = {
+        {"Deutsch", QRegularExpression(QStringLiteral("Umsetzungstabelle")),
+         "the dialog is the Übersetzungstabelle"},
+        {"Deutsch", QRegularExpression(QStringLiteral("Freigegebene Funktionen")),
+         "the dialog is Aktivierte Funktionen"},
+        {"Deutsch", QRegularExpression(QStringLiteral("^Mnemonic$")), "left in English"},
+        {"Español", QRegularExpression(QStringLiteral("¿[^?]*$")), "opens ¿ and never closes it"},
+        {"Español", QRegularExpression(QStringLiteral("un blanco")), "a blank is un espacio"},
+        {"Français", QRegularExpression(QStringLiteral("un blanc|parité (autre que )?Aucune")),
+         "une espace; the list shows NONE"},
+        {"Français", QRegularExpression(QStringLiteral("[^\\s!]!!")), "a space goes before !!"},
+        {"Italiano", QRegularExpression(QStringLiteral("%\\d righe")), "1 righe: the number must agree"},
+        {"Italiano", QRegularExpression(QStringLiteral("riservato da")), "riservato a Windows"},
+    };
+    for (const Rule& rule : rules) {
+        const TextTable table = shippedTexts(QString::fromUtf8(rule.language));
+        for (const int i : entriesTheWindowsUse()) {
+            // Text 54 is the first part of a question that text 56 ends.
+            if (i == 54 && table[56].contains(u'?'))
+                continue;
+            EXPECT_FALSE(rule.wrong.match(table[i]).hasMatch())
+                << rule.language << " STR" << i << " = " << table[i].toStdString() << ": " << rule.why;
+        }
+    }
+}
+
+TEST_F(ShippedLanguageFileTest, TheCorrectedWordingsRead) {
+    const struct {
+        const char* language;
+        int index;
+        const char* text;
+    } cases[] = {
+        {"Deutsch", 316, "Änderungen verwerfen und schließen?"},
+        {"Deutsch", 54, "Sprache von "},
+        {"Deutsch", 55, " auf "},
+        {"Deutsch", 56, " umstellen?"},
+        {"Deutsch", 650, "Aus &Bank-Datei erstellen"},
+        {"Deutsch", 652, "Bank-Datei als Ausgangspunkt wählen…"},
+        {"Deutsch", 175, "Kürzel"},
+        {"Deutsch", 506, "Kürzel"},
+        {"Español", 184, "Confirme la eliminación de la fila número "},
+        {"Español", 92, "Modo de enrutamiento"},
+        {"Español", 106, "Sin trama TCP al agotarse el tiempo de espera RTU"},
+        {"Français", 99, "Adresse IP"},
+        {"Français", 101, "Passerelle"},
+        {"Français", 178, " !! Le Slave ID TCP doit être compris entre 1 et 247"},
+        {"Italiano", 650, "Partire da un &file banco"},
+        {"Italiano", 652, "Scegliere il file banco…"},
+        {"Italiano", 623, "Il nome %1 è riservato a Windows."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shippedTexts(QString::fromUtf8(c.language))[c.index], QString::fromUtf8(c.text))
+            << c.language << " STR" << c.index;
+    // The German question puts its mark after the row number; the Spanish ones use the same tense.
+    EXPECT_TRUE(shippedTexts(QStringLiteral("Deutsch"))[184].endsWith(
+        QStringLiteral("%1 wirklich gelöscht werden?")));
+    for (int index : {654, 655, 656})
+        EXPECT_TRUE(shippedTexts(QStringLiteral("Español"))[index].startsWith(QStringLiteral("No se ha")))
+            << index;
+    EXPECT_TRUE(
+        shippedTexts(QStringLiteral("Français"))[660].contains(QStringLiteral("ne dispose d'aucun moyen")));
 }
 
 TEST_F(ShippedLanguageFileTest, EveryShippedLanguageHasAFlagPictureLikeTheDefault) {

@@ -202,27 +202,5 @@ TEST(ParameterChecksFrameTest, EveryAcceptedFramePasses) {
     }
 }
 
-struct ChainCase {
-    const char* field;
-    const char* next;
-};
-
-class ByteFieldChainTest : public ::testing::TestWithParam<ChainCase> {};
-
-TEST_P(ByteFieldChainTest, DotMovesToTheNextByteField) {
-    EXPECT_EQ(nextByteField(QString::fromLatin1(GetParam().field)), QString::fromLatin1(GetParam().next));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ByteFieldChainTest,
-                         ::testing::Values(ChainCase{"E_ModbusTCPSlave_IP1", "E_ModbusTCPSlave_IP2"},
-                                           ChainCase{"E_ModbusTCPSlave_IP3", "E_ModbusTCPSlave_IP4"},
-                                           ChainCase{"E_ModbusTCPSlave_IP4", "E_ModbusTCPSlave_SM1"},
-                                           ChainCase{"E_ModbusTCPSlave_SM2", "E_ModbusTCPSlave_SM3"},
-                                           ChainCase{"E_ModbusTCPSlave_SM4", "E_ModbusTCPSlave_GAT1"},
-                                           ChainCase{"E_ModbusTCPSlave_GAT3", "E_ModbusTCPSlave_GAT4"},
-                                           ChainCase{"E_ModbusTCPSlave_GAT4", ""},
-                                           ChainCase{"E_ModbusTCPSlave_Port", ""},
-                                           ChainCase{"e_modbustcpslave_ip1", ""}, ChainCase{"", ""}));
-
 } // namespace
 } // namespace zz

@@ -56,16 +56,35 @@ TEST_F(FunctionGridEditsTest, TheLabelsAreNeverWrittenNorCleared) {
     EXPECT_EQ(after, list);
 }
 
-TEST_F(FunctionGridEditsTest, PastedEnableTextsTickOnlyForExactlyY) {
-    // As the file's Enabled value is read: a lower-case "y" or a blank around it leaves it off.
+TEST_F(FunctionGridEditsTest, PastedEnableTextsAreOnOrOffInEveryUsualSpelling) {
     const struct {
         const char* field;
         const char* enabled;
-    } cases[] = {{"Y", "Y"},  {" y ", "N"}, {"yes", "N"}, {"TRUE", "N"}, {"1", "N"},
-                 {"N", "N"},  {"no", "N"},  {"", "N"},    {"0", "N"},    {"false", "N"},
-                 {"YY", "N"}, {"x", "N"},   {"y", "N"},   {"Y ", "N"}};
+    } cases[] = {{"Y", "Y"},     {"y", "Y"},     {" y ", "Y"},  {"1", "Y"},  {"yes", "Y"},
+                 {"YES", "Y"},   {"true", "Y"},  {"TRUE", "Y"}, {"x", "Y"},  {"X", "Y"},
+                 {"N", "N"},     {"n", "N"},     {"0", "N"},    {"no", "N"}, {"No", "N"},
+                 {"false", "N"}, {"FALSE", "N"}, {"", "N"},     {"  ", "N"}};
     for (const auto& c : cases)
         EXPECT_EQ(enabledFromText(QString::fromUtf8(c.field)), QString::fromUtf8(c.enabled)) << c.field;
+    for (const char* other : {"YY", "2", "on", "off", "ja", "-", "yes please", "01"})
+        EXPECT_FALSE(enabledFromText(QString::fromUtf8(other))) << other;
+}
+
+TEST_F(FunctionGridEditsTest, AnEnableValueThatIsNeitherOnNorOffRefusesThePasteNamingRowAndValue) {
+    const FunctionPasteOutcome block = paste(QStringLiteral("yes\tfirst\nmaybe\tsecond"), {1, ColEnable});
+    EXPECT_EQ(block.refusal,
+              QStringLiteral("Row 2: \"maybe\" is neither on (Y, 1, yes, true, x) nor off (N, 0, "
+                             "no, false, empty) for Enable, so nothing is pasted."));
+    EXPECT_EQ(block.list, list);
+    const FunctionPasteOutcome fill =
+        paste(QStringLiteral("on"), {4, ColEnable}, {{4, ColEnable}, {5, ColEnable}});
+    ASSERT_TRUE(fill.refusal);
+    EXPECT_TRUE(fill.refusal->startsWith(QStringLiteral("Row 4: \"on\"")));
+    EXPECT_EQ(fill.list, list);
+    // The spellings of on and off are taken as meant.
+    const FunctionPasteOutcome taken = paste(QStringLiteral("1\ntrue\nx\n0\nno\n"), {1, ColEnable});
+    ASSERT_FALSE(taken.refusal);
+    EXPECT_EQ(flagsOf(taken.list), QStringLiteral("YYYNNYYYYYY"));
 }
 
 TEST_F(FunctionGridEditsTest, OneValueFillsEverySelectedCellThatCanChange) {
@@ -107,7 +126,7 @@ TEST_F(FunctionGridEditsTest, AMnemonicTheFileCannotHoldRefusesThePasteAsAWhole)
             QStringLiteral("Row 2, Mnemonic: the text holds a character that the table file cannot hold."));
         EXPECT_EQ(block.list, list);
         const FunctionPasteOutcome fill =
-            paste(bad, {1, ColEnable}, {{1, ColEnable}, {1, ColFunctionMnemonic}});
+            paste(bad, {1, ColFunctionMnemonic}, {{1, ColFunctionMnemonic}, {2, ColFunctionMnemonic}});
         EXPECT_EQ(
             fill.refusal,
             QStringLiteral("Row 1, Mnemonic: the text holds a character that the table file cannot hold."));

@@ -149,10 +149,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {makeRow("Holding Register", "1", "0", "1", "0", "10"),
                       makeRow("Holding Register", "1", "5", "1", "-1", "3")},
                      {QStringLiteral("overlap 1,2 ") + kOverlapColumns, QStringLiteral("invalid 2 5")}},
-        AnalysisCase{"RowsAfterTheTableAreNotAnalysed",
+        // Not analysed, but saving would drop them: one finding names them all.
+        AnalysisCase{"RowsAfterTheTableAreCutOffNotAnalysed",
                      {makeRow("Holding Register", "1", "0", "1", "0", "10"),
                       makeRow("Holding Register", "", "0", "1", "0", "10"),
-                      makeRow("Holding Register", "1", "0", "1", "0", "10")},
+                      makeRow("Holding Register", "1", "0", "1", "0", "10"), makeRow("", "", "", "", "", ""),
+                      makeRow("Holding Register", "1", "0", "1", "0", "999")},
+                     {QStringLiteral("rows-cut-off 2,3,5 2")}},
+        AnalysisCase{"AnEmptyRowInsertedAtTheTopCutsOffEveryRow",
+                     {makeRow("", "", "", "", "", ""), makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "5", "1", "0", "10")},
+                     {QStringLiteral("rows-cut-off 1,2,3 2"), QStringLiteral("empty-table  ")}},
+        AnalysisCase{"EmptyRowsAfterTheTableCutNothingOff",
+                     {makeRow("Holding Register", "1", "0", "1", "0", "10"), makeRow("", "", "", "", "", ""),
+                      makeRow(" ", "", "", "", "", "")},
                      {}}));
 
 TEST(TableAnalysisTest, MessagesNameRowsRangeAndValues) {
@@ -177,6 +187,21 @@ TEST(TableAnalysisTest, MessagesNameRowsRangeAndValues) {
                            "Enabled Functions"),
             QStringLiteral("Error in Row 3!! NPoint must be between 1 and 127"),
         }));
+}
+
+TEST(TableAnalysisTest, RowsCutOffNameTheRowThatEndsTheTableAndHowManyAreLost) {
+    TranslateTable table = tableOf({makeRow("Coil Status", "1", "0", "1", "0", "1")});
+    table.setCell(2, ColDataType, QStringLiteral("Coil Status")); // a type, but no key
+    table.setCell(1999, ColMnemonic, QStringLiteral("far below"));
+    const QVector<Finding> findings = analyseConfiguration(table, {}, kRoutingMode, english());
+    ASSERT_EQ(findings.size(), 2);
+    EXPECT_EQ(findings[0].kind, FindingKind::RowsCutOff);
+    EXPECT_EQ(findings[0].rows, (QVector<int>{2, 1999}));
+    EXPECT_EQ(findings[0].message, QStringLiteral("2 row(s) holding data from row 2 on will not be saved, "
+                                                  "because the Slave ID TCP of row 2 is empty"));
+    // Before the findings about the whole table, which count the table proper only.
+    EXPECT_EQ(findings[1].kind, FindingKind::UnusedTable);
+    EXPECT_TRUE(findings[1].message.contains(QStringLiteral("the 1 row(s)")));
 }
 
 TEST(TableAnalysisTest, InvalidFindingsCarryTheTextsOfTheTablesOwnCheck) {

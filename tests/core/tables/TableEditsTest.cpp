@@ -164,6 +164,28 @@ TEST(TableEditsTest, DeletingRowsAnywhereClosesTheGapsAndEmptiesTheEnd) {
         EXPECT_EQ(table.row(n), TranslateRow{});
 }
 
+TEST(TableEditsTest, AppendedRowsFollowTheLastRowHoldingDataAndNeverPassRow2000) {
+    TranslateTable table = numberedTable(3);
+    table.setCell(7, ColMnemonic, QStringLiteral("stray")); // after an empty key: kept all the same
+    EXPECT_EQ(rowsHoldingData(table), 4);
+    EXPECT_EQ(lastRowHoldingData(table), 7);
+    const QVector<TranslateRow> rows = {numberedRow(100), numberedRow(101)};
+    const std::optional<TranslateTable> appended = withRowsAppended(table, rows);
+    ASSERT_TRUE(appended);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(appended->row(n), table.row(n)) << n;
+    EXPECT_EQ(appended->row(8), numberedRow(100));
+    EXPECT_EQ(appended->row(9), numberedRow(101));
+    EXPECT_FALSE(appended->row(10).holdsData());
+
+    // Up to row 2000 exactly; one more row is refused, and an empty table takes them from row 1.
+    const TranslateTable nearlyFull = numberedTable(1998);
+    EXPECT_TRUE(withRowsAppended(nearlyFull, rows));
+    EXPECT_FALSE(withRowsAppended(nearlyFull, rows + rows.mid(0, 1)));
+    EXPECT_EQ(withRowsAppended(TranslateTable(), rows)->row(1), numberedRow(100));
+    EXPECT_EQ(lastRowHoldingData(TranslateTable()), 0);
+}
+
 TEST(TableEditsTest, ClearingEmptiesOnlyFieldCells) {
     TranslateTable table = numberedTable(2);
     clearCells(table, {{1, ColRowNumber}, {1, ColMnemonic}, {2, ColDataType}, {2001, ColMnemonic}});

@@ -62,6 +62,32 @@ TEST(FindingMarksTest, NextAndPreviousWrapRound) {
     }
 }
 
+TEST(FindingMarksTest, RowsCutOffStopOnceAtTheRowThatEndsTheTableAndMarkEveryRow) {
+    const FindingMarks marks({finding(FindingKind::Invalid, {2}, {ColAddress}, "bad"),
+                              finding(FindingKind::RowsCutOff, {4, 9, 1500}, {ColSlaveIdTcp}, "cut")});
+    EXPECT_EQ(marks.stops(), (QVector<GridCell>{{2, ColAddress}, {4, ColSlaveIdTcp}}));
+    for (int row : {4, 9, 1500}) {
+        ASSERT_EQ(marks.findingsAt({row, ColSlaveIdTcp}).size(), 1) << row;
+        EXPECT_EQ(marks.findingsAt({row, ColSlaveIdTcp}).front()->message, QStringLiteral("cut"));
+    }
+    EXPECT_EQ(marks.markedRows(), (std::pair(2, 1500)));
+    EXPECT_EQ(marks.nextStop({4, ColSlaveIdTcp}), (GridCell{2, ColAddress}));
+}
+
+TEST(FindingMarksTest, EachStopKnowsTheFindingItBelongsTo) {
+    const FindingMarks marks = sample();
+    EXPECT_EQ(marks.findingNumberAt({2, ColAddress}), 1);    // invalid
+    EXPECT_EQ(marks.findingNumberAt({2, ColDataType}), 2);   // overlap, first row
+    EXPECT_EQ(marks.findingNumberAt({7, ColDataType}), 2);   // overlap, second row
+    EXPECT_EQ(marks.findingNumberAt({5, ColAddressTcp}), 3); // overflow
+    EXPECT_EQ(marks.findingNumberAt({5, ColNPoint}), 0);     // marked, but no stop
+    // Where findings meet, the stop belongs to the first of them.
+    const FindingMarks shared({finding(FindingKind::Overlap, {1, 3}, {ColDataType}, "a"),
+                               finding(FindingKind::FunctionDisabled, {1}, {ColDataType}, "b")});
+    EXPECT_EQ(shared.findingNumberAt({1, ColDataType}), 1);
+    EXPECT_EQ(shared.findingNumberAt({3, ColDataType}), 1);
+}
+
 TEST(FindingMarksTest, NoCellFindingMeansNoStop) {
     const FindingMarks marks({finding(FindingKind::EmptyTable, {}, {}, "empty")});
     EXPECT_EQ(marks.cellFindingCount(), 0);

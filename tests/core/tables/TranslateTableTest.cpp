@@ -236,6 +236,10 @@ TEST(TranslateTableTest, RowsHoldingDataBeyondTheTableCountFromTheRowThatEndsIt)
 TEST(TableMessagesTest, DeleteAndInsertQuestions) {
     const TextTable texts = english();
     EXPECT_EQ(deleteRowQuestion(texts, 12), QStringLiteral("Are you sure to delete the Row number 12"));
+    // A translation may place the number, so that a question mark can follow it.
+    TextTable german = english();
+    german.set(kDeleteRowQuestionText, QStringLiteral("Soll Zeile %1 wirklich gelöscht werden?"));
+    EXPECT_EQ(deleteRowQuestion(german, 12), QStringLiteral("Soll Zeile 12 wirklich gelöscht werden?"));
     EXPECT_EQ(
         insertLosesLastRowQuestion(texts),
         QStringLiteral("Row 2000 holds data, which is lost when a row is inserted. Insert the row anyway?"));

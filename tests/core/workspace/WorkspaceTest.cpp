@@ -124,6 +124,34 @@ TEST_F(WorkspaceTest, LoadsTheRememberedLanguage) {
     EXPECT_EQ(state.LanguageName, QStringLiteral("Italiano"));
 }
 
+// A first start (no settings file yet) speaks the system's language when a file for it is there.
+TEST_F(WorkspaceTest, AFirstStartPicksTheLanguageOfTheSystemLocale) {
+    for (const char* name : {"Deutsch", "Español", "Français", "Italiano", "English"})
+        test::writeFile(dir.filePath(QStringLiteral("LANGUAGE/%1.lng").arg(QString::fromUtf8(name))),
+                        "STR0 = " + QByteArray(name) + "\n");
+    const struct {
+        const char* locale;
+        const char* language;
+    } cases[] = {{"de_DE", "Deutsch"},  {"de_AT", "Deutsch"}, {"es_MX", "Español"}, {"fr_CA", "Français"},
+                 {"it_IT", "Italiano"}, {"en_GB", "English"}, {"pl_PL", "English"}, {"C", "English"}};
+    for (const auto& c : cases) {
+        UComon fresh;
+        runWorkspaceStartUp(fresh, dir.path(), QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(fresh.LanguageName, QString::fromUtf8(c.language)) << c.locale;
+        EXPECT_EQ(fresh.Texts[0], QString::fromUtf8(c.language)) << c.locale;
+    }
+    // A saved choice wins over the locale, and so does a settings file that names none.
+    test::writeFile(dir.filePath(QStringLiteral("Zevazerazu.xml")),
+                    "<Conf_Settings><lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+    UComon saved;
+    runWorkspaceStartUp(saved, dir.path(), QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(saved.LanguageName, QStringLiteral("Italiano"));
+    test::writeFile(dir.filePath(QStringLiteral("Zevazerazu.xml")), "<Conf_Settings/>");
+    UComon none;
+    runWorkspaceStartUp(none, dir.path(), QLocale(QStringLiteral("de_DE")));
+    EXPECT_EQ(none.LanguageName, QStringLiteral("English"));
+}
+
 TEST_F(WorkspaceTest, ActivatingConfigurationsFollowsTheFolder) {
     runWorkspaceStartUp(state, dir.path());
     QDir().mkpath(dir.filePath(QStringLiteral("PROJECTS/B")));

@@ -10,6 +10,7 @@
 #include "support/TestFiles.h"
 #include "support/WheelEvents.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +38,43 @@ std::map<std::string, QString> elementsOf(const QByteArray& bytes) {
         elements[child.name()] = xml::text(child);
     return elements;
 }
+
+// Every control Tab reaches, in its order.
+const QStringList kTabCycle = {
+    "CP_Operation_Mode_914_Heading",
+    "CB_OperationMode_OperationMode",
+    "CP_Modbus_TCP_Slave_Heading",
+    "E_ModbusTCPSlave_IP1",
+    "E_ModbusTCPSlave_IP2",
+    "E_ModbusTCPSlave_IP3",
+    "E_ModbusTCPSlave_IP4",
+    "E_ModbusTCPSlave_SM1",
+    "E_ModbusTCPSlave_SM2",
+    "E_ModbusTCPSlave_SM3",
+    "E_ModbusTCPSlave_SM4",
+    "CB_ModbusTCPSlave_GAT",
+    "E_ModbusTCPSlave_GAT1",
+    "E_ModbusTCPSlave_GAT2",
+    "E_ModbusTCPSlave_GAT3",
+    "E_ModbusTCPSlave_GAT4",
+    "E_ModbusTCPSlave_Port",
+    "CB_ModbusTCPSlave_EnUDP",
+    "CB_ModbusTCPSlave_EnSpecialCmd",
+    "CB_ModbusTCPSlave_CancTwoByte",
+    "CB_ModbusTCPSlave_NoTCPFrame",
+    "CB_ModbusTCPSlave_FastS",
+    "CP_Modbus_Master_Heading",
+    "CB_Modbus_Master_Baudrate",
+    "CB_Modbus_Master_Parity",
+    "E_Modbus_Master_TimeOut",
+    "CB_Modbus_Master_RS485StopBits",
+    "E_Modbus_Master_Communication",
+    "CB_Modbus_Master_DataBits",
+    "E_Modbus_Master_Time_Between_Byte",
+    "CB_Modbus_Master_Filter",
+    "Btn_OK",
+    "Btn_Cancel",
+};
 
 class ParGenDialogTest : public ::testing::Test {
 public:
@@ -192,41 +230,7 @@ TEST_F(ParGenDialogTest, ShowsTheLabelsOfEveryRowAndHidesTheWirelessAndSerialRow
 
 TEST_F(ParGenDialogTest, TabGoesThroughTheSectionsInTheirOrder) {
     open();
-    const QStringList expected = {
-        "CP_Operation_Mode_914_Heading",
-        "CB_OperationMode_OperationMode",
-        "CP_Modbus_TCP_Slave_Heading",
-        "E_ModbusTCPSlave_IP1",
-        "E_ModbusTCPSlave_IP2",
-        "E_ModbusTCPSlave_IP3",
-        "E_ModbusTCPSlave_IP4",
-        "E_ModbusTCPSlave_SM1",
-        "E_ModbusTCPSlave_SM2",
-        "E_ModbusTCPSlave_SM3",
-        "E_ModbusTCPSlave_SM4",
-        "CB_ModbusTCPSlave_GAT",
-        "E_ModbusTCPSlave_GAT1",
-        "E_ModbusTCPSlave_GAT2",
-        "E_ModbusTCPSlave_GAT3",
-        "E_ModbusTCPSlave_GAT4",
-        "E_ModbusTCPSlave_Port",
-        "CB_ModbusTCPSlave_EnUDP",
-        "CB_ModbusTCPSlave_EnSpecialCmd",
-        "CB_ModbusTCPSlave_CancTwoByte",
-        "CB_ModbusTCPSlave_NoTCPFrame",
-        "CB_ModbusTCPSlave_FastS",
-        "CP_Modbus_Master_Heading",
-        "CB_Modbus_Master_Baudrate",
-        "CB_Modbus_Master_Parity",
-        "E_Modbus_Master_TimeOut",
-        "CB_Modbus_Master_RS485StopBits",
-        "E_Modbus_Master_Communication",
-        "CB_Modbus_Master_DataBits",
-        "E_Modbus_Master_Time_Between_Byte",
-        "CB_Modbus_Master_Filter",
-        "Btn_OK",
-        "Btn_Cancel",
-    };
+    const QStringList& expected = kTabCycle;
     // The focus chain, keeping only what Tab can reach.
     QStringList chain;
     QWidget* start = control("CP_Operation_Mode_914_Heading");
@@ -713,10 +717,13 @@ TEST_F(ParGenDialogTest, ASaveThatFailsIsReportedAndTheDialogStaysOpenWithTheVal
     EXPECT_EQ(elementsOf(test::readFile(world.state.ParGenFile))["TCP_IP1"], QStringLiteral("11"));
 }
 
-TEST_F(ParGenDialogTest, ALanguageChangeRetextsTheControlsButNotTheHeadings) {
+TEST_F(ParGenDialogTest, ALanguageChangeRetextsEveryControlHeadingsAndLabelIncluded) {
     TextTable& texts = world.state.Texts;
     texts.set(89, QStringLiteral("Imposta Comunicazione"));
     texts.set(91, QStringLiteral("Modo Operativo"));
+    texts.set(94, QStringLiteral("Modo operativo"));
+    texts.set(98, QStringLiteral("Slave Modbus TCP"));
+    texts.set(108, QStringLiteral("Master Modbus"));
     texts.set(92, QStringLiteral("Modo Routing"));
     texts.set(93, QStringLiteral("Modo NAT"));
     texts.set(99, QStringLiteral("INDIRIZZO IP"));
@@ -739,10 +746,41 @@ TEST_F(ParGenDialogTest, ALanguageChangeRetextsTheControlsButNotTheHeadings) {
     EXPECT_EQ(control<QComboBox>("CB_ModbusTCPSlave_PWD_Type")->currentIndex(), 0);
     EXPECT_EQ(listText("CB_ModbusTCPSlave_PWD_Type"), QStringLiteral("Non protetto"));
     EXPECT_EQ(control<QComboBox>("CB_ModbusTCPSlave_PWD_Type")->count(), 4);
-    // Fixed texts: the headings of the start-up language and the operation-mode label.
-    EXPECT_EQ(heading("CP_Operation_Mode_914"), QStringLiteral("1. Operation Mode"));
-    EXPECT_EQ(labelText("L_OperationMode_OperationMode"), QStringLiteral("Operation Mode"));
+    // The headings and the label beside the operation mode follow the language too.
+    EXPECT_EQ(heading("CP_Operation_Mode_914"), QStringLiteral("1. Modo Operativo"));
+    EXPECT_EQ(heading("CP_Modbus_TCP_Slave"), QStringLiteral("2. Slave Modbus TCP"));
+    EXPECT_EQ(heading("CP_Modbus_Master"), QStringLiteral("3. Master Modbus"));
+    EXPECT_EQ(labelText("L_OperationMode_OperationMode"), QStringLiteral("Modo operativo"));
+    // The fixed list items stay.
     EXPECT_EQ(control<QComboBox>("CB_Modbus_Master_Parity")->itemText(0), QStringLiteral("NONE"));
+}
+
+// Tab and Shift+Tab go round every control and back, never stopping on the scroll area that
+// holds the sections.
+TEST_F(ParGenDialogTest, TabWalksTheWholeCycleFromCancelToTheFirstHeadingAndBack) {
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    QWidget* first = control("CP_Operation_Mode_914_Heading");
+    first->setFocus(Qt::TabFocusReason);
+    QStringList forward;
+    for (int step = 0; step < 60; ++step) {
+        forward.append(QApplication::focusWidget()->objectName());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), first) << forward.join(u' ').toStdString();
+    EXPECT_EQ(forward, kTabCycle);
+    // Backwards, the same cycle the other way round.
+    QStringList backward;
+    for (int step = 0; step < 60; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.prepend(QApplication::focusWidget()->objectName());
+        if (QApplication::focusWidget() == first)
+            break;
+    }
+    EXPECT_EQ(backward, forward);
 }
 
 TEST_F(ParGenDialogTest, TheSectionsCollapseFromTheirHeadings) {

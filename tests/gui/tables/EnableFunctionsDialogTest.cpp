@@ -185,54 +185,6 @@ TEST_F(EnableFunctionsDialogTest, NoFileShowsEveryFunctionEnabledAndOkCreatesThe
     EXPECT_EQ(test::readFile(file()), savedXml(QStringLiteral("YYYYYYYYYYY")));
 }
 
-TEST_F(EnableFunctionsDialogTest, CancelAndTheCloseBoxDiscardTheEdits) {
-    const QByteArray content = savedXml(QStringLiteral("NNNNNNNNNNN"));
-    const std::function<void()> closers[] = {[this] { button("Btn_Cancel")->click(); },
-                                             [this] {
-                                                 dialog->close();
-                                             }};
-    for (const auto& closeDialog : closers) {
-        open(content);
-        grid()->setCurrentIndex(at(4, ColEnable));
-        QTest::keyClick(grid(), Qt::Key_Space);
-        ASSERT_EQ(ticks(), QStringLiteral("NNNYNNNNNNN"));
-        world.dialogs.answers.push_back(true); // yes, discard the edits
-        closeDialog();
-        EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(test::readFile(file()), content);
-        dialog->show();
-        EXPECT_EQ(ticks(), QStringLiteral("NNNNNNNNNNN"));
-        dialog->reject();
-    }
-}
-
-TEST_F(EnableFunctionsDialogTest, LeavingAsksOnlyAfterAnEditAndNoKeepsTheEdits) {
-    const QByteArray content = savedXml(QStringLiteral("NNNNNNNNNNN"));
-    open(content);
-    button("Btn_Cancel")->click(); // nothing changed: closes at once
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(world.dialogs.questions.isEmpty());
-
-    const std::function<void()> leavers[] = {[this] { button("Btn_Cancel")->click(); },
-                                             [this] { dialog->close(); },
-                                             [this] {
-                                                 QTest::keyClick(button("Btn_Cancel"), Qt::Key_Escape);
-                                             }};
-    for (const auto& leave : leavers) {
-        open(content);
-        grid()->setCurrentIndex(at(4, ColEnable));
-        QTest::keyClick(grid(), Qt::Key_Space);
-        world.dialogs.questions.clear();
-        world.dialogs.answers.push_back(false); // no, keep editing
-        leave();
-        EXPECT_EQ(world.dialogs.questions, QStringList{world.state.Texts[316]});
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(ticks(), QStringLiteral("NNNYNNNNNNN"));
-        dialog->reject();
-    }
-}
-
 TEST_F(EnableFunctionsDialogTest, AFileThatIsNotWellFormedShowsTheDefaultsAndIsKeptAsBad) {
     open(savedXml(QStringLiteral("NNNNNNNNNNN")));
     dialog->reject();

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QUndoStack>
@@ -58,159 +59,28 @@ protected:
     }
 };
 
-TEST_F(TranslateGridTest, APastedBlockLandsAtTheCurrentCellAndCopiesBackTheSame) {
-    const QString block = QStringLiteral(" holding register \t7\t8\n2\t9\t10\n");
-    QGuiApplication::clipboard()->setText(block);
-    goTo(5, ColDataType);
-    key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(cell(5, ColDataType), QStringLiteral("Holding Register"));
-    EXPECT_EQ(cell(5, ColAddressTcp), QStringLiteral("8"));
-    EXPECT_EQ(cell(6, ColDataType), QStringLiteral("Input Status"));
-    EXPECT_EQ(cell(6, ColAddressTcp), QStringLiteral("10"));
-    EXPECT_EQ(cell(6, ColSlaveId), QString());
-
-    QGuiApplication::clipboard()->clear();
-    key(Qt::Key_C, Qt::ControlModifier); // the pasted block is selected
-    EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("Holding Register\t7\t8\nInput Status\t9\t10\n"));
-}
-
-TEST_F(TranslateGridTest, OkWithARefusedCellOpenStaysAndWritesNothing) {
-    goTo(1, ColMnemonic);
-    key(Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(model()->index(0, ColMnemonic)));
+// Typed quickly after Tab, while the findings of the cell just left are being marked: every key
+// must reach the cell (the marks once refilled the open editor from the table, losing them).
+TEST_F(TranslateGridTest, KeysTypedWhileTheFindingsAreMarkedAllReachTheCell) {
+    goTo(3, ColSlaveIdTcp);
+    key(Qt::Key_5); // a new row, with findings of its own
+    QWidget* first = grid()->indexWidget(model()->index(2, ColSlaveIdTcp));
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, Qt::Key_Tab);
+    ASSERT_TRUE(test::waitUntil([this] { return cell(3, ColSlaveIdTcp) == QStringLiteral("5"); }));
+    key(Qt::Key_1);
+    QWidget* editor = grid()->indexWidget(model()->index(2, ColAddressTcp));
     ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("bad") + QChar(0x02));
-    dialog->findChild<FlatButton*>(QStringLiteral("Btn_OK"))->click();
-    EXPECT_EQ(world.dialogs.errors.size(), 1);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(test::readFile(world.state.TranslateTableFile), kTwoRows);
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-}
-
-TEST_F(TranslateGridTest, TheRefusalBoxTakingTheFocusNeitherCommitsAgainNorMovesOn) {
-    test::RealErrorBoxDialogs boxes;
-    AppContext context = test::contextWithDialogs(world, boxes);
-    dialog = std::make_unique<TFTranslateTable_914>(context, nullptr);
-    grid()->setFileChooser(&files);
-    dialog->show();
-    const std::function<void(QLineEdit*)> enders[] = {
-        [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Return); },
-        [](QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Tab); },
-        [this](QLineEdit*) { dialog->findChild<FlatButton*>(QStringLiteral("Btn_OK"))->setFocus(); },
-    };
-    for (const auto& end : enders) {
-        SCOPED_TRACE(&end - enders);
-        boxes.errors.clear();
-        // Offscreen, nothing gives the dialog back its activation once a box has closed.
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        grid()->setFocus();
-        goTo(2, ColMnemonic);
-        key(Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(model()->index(1, ColMnemonic)));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(QStringLiteral("bad") + QChar(0x01));
-        end(editor);
-        ASSERT_TRUE(test::waitUntil(
-            [this] { return grid()->indexWidget(model()->index(1, ColMnemonic)) == nullptr; }));
-        QTest::qWait(20);
-        EXPECT_TRUE(boxes.boxHadFocus);
-        EXPECT_EQ(boxes.errors.size(), 1);
-        EXPECT_EQ(cell(2, ColMnemonic), QStringLiteral(" coil "));
-        EXPECT_EQ(grid()->currentIndex(), model()->index(1, ColMnemonic));
-        EXPECT_EQ(grid()->undoStack()->count(), 0);
-    }
-    EXPECT_TRUE(dialog->isVisible());
-}
-
-TEST_F(TranslateGridTest, OneValuePastedOntoASelectionFillsItInOneUndoStep) {
-    QGuiApplication::clipboard()->setText(QStringLiteral("pump\n"));
-    selectRows(1, 2);
-    grid()->selectionModel()->select(model()->index(3, ColMnemonic), QItemSelectionModel::Select);
-    grid()->selectionModel()->select(
-        QItemSelection(model()->index(0, ColDataType), model()->index(1, ColMnemonic)),
-        QItemSelectionModel::Deselect);
-    grid()->selectionModel()->select(
-        QItemSelection(model()->index(0, ColMnemonic), model()->index(1, ColMnemonic)),
-        QItemSelectionModel::Select);
-    key(Qt::Key_V, Qt::ControlModifier);
-    for (int row : {1, 2, 4})
-        EXPECT_EQ(cell(row, ColMnemonic), QStringLiteral("pump")) << row;
-    EXPECT_EQ(cell(3, ColMnemonic), QString());
-    EXPECT_EQ(cell(1, ColNPoint), QStringLiteral("10"));
-    EXPECT_EQ(grid()->selectionModel()->selectedIndexes().size(), 3);
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-    EXPECT_EQ(cell(4, ColMnemonic), QString());
-}
-
-TEST_F(TranslateGridTest, ABlockGoesToTheTopOfASelectionMadeUpwards) {
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\n"));
-    grid()->selectionModel()->setCurrentIndex(model()->index(3, ColMnemonic),
-                                              QItemSelectionModel::ClearAndSelect);
-    grid()->selectionModel()->select(
-        QItemSelection(model()->index(2, ColMnemonic), model()->index(3, ColMnemonic)),
-        QItemSelectionModel::Select);
-    key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(cell(3, ColMnemonic), QStringLiteral("a"));
-    EXPECT_EQ(cell(4, ColMnemonic), QStringLiteral("b"));
-    EXPECT_EQ(cell(5, ColMnemonic), QString());
-}
-
-TEST_F(TranslateGridTest, PasteBeyondRow2000IsRefusedAndNothingChanges) {
-    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\nc\n"));
-    goTo(1999, ColMnemonic);
-    key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(world.dialogs.errors,
-              QStringList{QStringLiteral("3 rows are more than the table holds (2), so nothing is taken.")});
-    EXPECT_EQ(cell(1999, ColMnemonic), QString());
-    EXPECT_EQ(grid()->undoStack()->count(), 0);
-}
-
-TEST_F(TranslateGridTest, DeleteClearsTheSelectionAndUndoRedoBringItBackAndAgain) {
-    selectRows(1, 2);
-    key(Qt::Key_Delete);
-    EXPECT_EQ(cell(1, ColMnemonic), QString());
-    EXPECT_EQ(cell(2, ColDataType), QString());
-    EXPECT_EQ(cell(1, ColRowNumber), QStringLiteral("1"));
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-    EXPECT_EQ(cell(2, ColMnemonic), QStringLiteral(" coil "));
-    key(Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(cell(1, ColMnemonic), QString());
-    key(Qt::Key_Z, Qt::ControlModifier);
-    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(cell(2, ColMnemonic), QString());
-}
-
-TEST_F(TranslateGridTest, ATypedCellIsOneUndoStepAndEnterMovesDown) {
-    goTo(1, ColMnemonic);
-    key(Qt::Key_P); // typing starts editing with the key typed
-    QWidget* editor = grid()->indexWidget(model()->index(0, ColMnemonic));
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClicks(editor, QStringLiteral("ump"));
+    // The marks of row 3 arrive while its next cell is being typed.
+    auto* marked = dialog->findChild<QWidget*>(QStringLiteral("P_Findings"));
+    ASSERT_NE(marked, nullptr);
+    ASSERT_TRUE(test::waitUntil([marked] { return marked->isVisible(); }));
+    ASSERT_TRUE(model()->data(model()->index(2, ColAddressTcp), Qt::BackgroundRole).isValid());
+    QTest::keyClicks(editor, QStringLiteral("00"));
     QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(test::waitUntil([this] { return cell(1, ColMnemonic) == QStringLiteral("pump"); }));
-    ASSERT_TRUE(test::waitUntil([this] { return grid()->currentIndex().row() == 1; }));
-    EXPECT_EQ(grid()->undoStack()->count(), 1);
-    key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-}
-
-TEST_F(TranslateGridTest, ATypedCharacterTheFileCannotHoldIsRefusedAndTheCellKept) {
-    goTo(1, ColMnemonic);
-    key(Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(model()->index(0, ColMnemonic)));
-    ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("pu") + QChar(0x01) + QStringLiteral("mp"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(test::waitUntil([this] { return !world.dialogs.errors.isEmpty(); }));
-    EXPECT_EQ(world.dialogs.errors,
-              QStringList{world.state.Texts[added::CellCharacterNotSaved].arg(
-                  QStringLiteral("1"), world.state.Texts[kTranslateFirstHeaderText + ColMnemonic])});
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-    EXPECT_EQ(grid()->undoStack()->count(), 0);
+    ASSERT_TRUE(
+        test::waitUntil([this] { return grid()->indexWidget(model()->index(2, ColAddressTcp)) == nullptr; }));
+    EXPECT_EQ(cell(3, ColAddressTcp), QStringLiteral("100"));
 }
 
 TEST_F(TranslateGridTest, SeveralRowsAreDeletedAfterOneQuestionAndInsertedAtOnce) {
@@ -231,49 +101,6 @@ TEST_F(TranslateGridTest, SeveralRowsAreDeletedAfterOneQuestionAndInsertedAtOnce
     EXPECT_EQ(world.dialogs.questions.size(), 1); // nothing falls off the end
 }
 
-TEST_F(TranslateGridTest, TabWrapsRowsAndNeverLeavesTheGridCtrlTabReachesTheButtons) {
-    dialog->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    grid()->setFocus();
-    goTo(1, ColNPoint);
-    key(Qt::Key_Tab);
-    EXPECT_EQ(grid()->currentIndex(), model()->index(0, ColMnemonic));
-    key(Qt::Key_Tab);
-    EXPECT_EQ(grid()->currentIndex(), model()->index(1, ColDataType));
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
-    EXPECT_EQ(grid()->currentIndex(), model()->index(0, ColMnemonic));
-    EXPECT_TRUE(grid()->hasFocus());
-    key(Qt::Key_Return); // no editor: moves down, never OK
-    EXPECT_TRUE(dialog->isVisible());
-    key(Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("Btn_OK"));
-}
-
-TEST_F(TranslateGridTest, CancelAsksOnlyAfterAnEditAndNoKeepsTheEdits) {
-    dialog->findChild<FlatButton*>(QStringLiteral("Btn_Cancel"))->click();
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_TRUE(world.dialogs.questions.isEmpty());
-
-    dialog->show();
-    goTo(1, ColMnemonic);
-    key(Qt::Key_Delete);
-    for (const auto& leave :
-         {std::function<void()>([this] {
-              // Escape in the grid only ends an edit; on a button it is Cancel.
-              QTest::keyClick(dialog->findChild<FlatButton*>(QStringLiteral("Btn_OK")), Qt::Key_Escape);
-          }),
-          std::function<void()>([this] { dialog->close(); }), std::function<void()>([this] {
-              dialog->findChild<FlatButton*>(QStringLiteral("Btn_Cancel"))->click();
-          })}) {
-        world.dialogs.questions.clear();
-        leave();
-        EXPECT_EQ(world.dialogs.questions,
-                  QStringList{QStringLiteral("Do you want to exit without saving changes?")});
-        EXPECT_TRUE(dialog->isVisible());
-        EXPECT_EQ(cell(1, ColMnemonic), QString());
-    }
-}
-
 TEST_F(TranslateGridTest, ImportReportsEveryFailingLineOrReplacesTheTableUndoably) {
     const QString bad = world.path(QStringLiteral("bad.csv"));
     test::writeFile(bad, "Data Type,Slave ID TCP,Address TCP,Slave ID,Address,NPoint,Mnemonic\r\n"
@@ -291,12 +118,66 @@ TEST_F(TranslateGridTest, ImportReportsEveryFailingLineOrReplacesTheTableUndoabl
     const QString good = world.path(QStringLiteral("good.csv"));
     test::writeFile(good, "4;9;1;9;1;1;new\n");
     files.names.push_back(good);
+    world.dialogs.choices.push_back(0); // replace
     dialog->findChild<FlatButton*>(QStringLiteral("Btn_ImportCsv"))->click();
     EXPECT_EQ(cell(1, ColDataType), QStringLiteral("Input Register"));
     EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("new"));
     EXPECT_EQ(cell(2, ColSlaveIdTcp), QString());
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cell(2, ColMnemonic), QStringLiteral(" coil "));
+}
+
+TEST_F(TranslateGridTest, ImportIntoATableHoldingRowsAsksToReplaceOrAppendNamingBothCounts) {
+    const QString csv = world.path(QStringLiteral("three.csv"));
+    test::writeFile(csv, "4,9,1,9,1,1,a\n4,9,2,9,2,1,b\n4,9,3,9,3,1,c\n");
+    const auto import = [&](std::optional<int> choice) {
+        files.names.push_back(csv);
+        if (choice)
+            world.dialogs.choices.push_back(*choice);
+        dialog->findChild<FlatButton*>(QStringLiteral("Btn_ImportCsv"))->click();
+    };
+
+    // Cancel (or Escape, or the close box) leaves the table as it was.
+    import(std::nullopt);
+    EXPECT_EQ(world.dialogs.questions,
+              QStringList{QStringLiteral("Replace the 2 row(s) of the table with the 3 row(s) of three.csv, "
+                                         "or append them after row 2?")});
+    EXPECT_EQ(world.dialogs.choiceButtons, QStringList{QStringLiteral("&Replace|&Append|Cancel")});
+    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
+    EXPECT_EQ(cell(3, ColMnemonic), QString());
+    EXPECT_EQ(grid()->undoStack()->count(), 0);
+
+    // Append: after the last row, in one undo step.
+    import(1);
+    EXPECT_EQ(
+        QStringList({cell(1, ColMnemonic), cell(2, ColMnemonic), cell(3, ColMnemonic), cell(5, ColMnemonic)}),
+        QStringList({"boiler", " coil ", "a", "c"}));
+    EXPECT_EQ(grid()->undoStack()->count(), 1);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cell(3, ColMnemonic), QString());
+
+    // Appending past row 2000 is refused with its reason; nothing changes.
+    world.dialogs.questions.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("last"));
+    goTo(1999, ColMnemonic);
+    key(Qt::Key_V, Qt::ControlModifier);
+    import(1);
+    EXPECT_EQ(world.dialogs.questions.size(), 1);
+    EXPECT_TRUE(world.dialogs.questions.front().contains(QStringLiteral("the 3 row(s) of the table")));
+    EXPECT_EQ(
+        world.dialogs.errors,
+        QStringList{QStringLiteral("Appending the 3 row(s) of three.csv after row 1999 would end at row "
+                                   "2002, past the last row of the table (2000), so nothing is taken.")});
+    EXPECT_EQ(cell(2000, ColMnemonic), QString());
+    EXPECT_EQ(grid()->undoStack()->count(), 1);
+
+    // An empty table has nothing to lose: no question.
+    world.dialogs.questions.clear();
+    selectRows(1, 2000);
+    key(Qt::Key_Delete);
+    import(std::nullopt);
+    EXPECT_TRUE(world.dialogs.questions.isEmpty());
+    EXPECT_EQ(cell(3, ColMnemonic), QStringLiteral("c"));
 }
 
 TEST_F(TranslateGridTest, AnImportWithManyFailingRowsListsTwentyThenHowManyMore) {
@@ -339,6 +220,19 @@ TEST_F(TranslateGridTest, ExportWritesTheTableProperAsCsv) {
                          "Holding Register,1,0,2,100,10,boiler\r\n"
                          "Coil Status,5,200,6,0,255,\" coil \"\r\n"));
     EXPECT_EQ(files.captions, QStringList{QStringLiteral("Export CSV...")});
+}
+
+TEST_F(TranslateGridTest, ExportProposesTheConfigurationsNameAndAddsTheSuffix) {
+    files.names.push_back(world.path(QStringLiteral("typed")));
+    files.names.push_back(world.path(QStringLiteral("kept.txt")));
+    for (int i = 0; i < 2; ++i)
+        dialog->findChild<FlatButton*>(QStringLiteral("Btn_ExportCsv"))->click();
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_EQ(files.requests[0].folder, QDir(world.state.ProjectDir).filePath(QStringLiteral("Plant.csv")));
+    EXPECT_TRUE(QFileInfo::exists(world.path(QStringLiteral("typed.csv"))));
+    EXPECT_FALSE(QFileInfo::exists(world.path(QStringLiteral("typed"))));
+    // A name with a suffix of its own is kept as typed.
+    EXPECT_TRUE(QFileInfo::exists(world.path(QStringLiteral("kept.txt"))));
 }
 
 } // namespace

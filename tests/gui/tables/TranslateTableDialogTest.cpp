@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -359,28 +360,6 @@ TEST_F(TranslateTableDialogTest, NoFileShowsAnEmptyTableAndOkCreatesTheFile) {
     EXPECT_EQ(test::readFile(file()), QByteArray("<TCP_TO_RTU/><!--SW_VERSION = 1.002-->"));
 }
 
-TEST_F(TranslateTableDialogTest, CancelAndTheCloseBoxDiscardTheEdits) {
-    const std::function<void()> closers[] = {[this] { button("Btn_Cancel")->click(); },
-                                             [this] {
-                                                 dialog->close();
-                                             }};
-    for (const auto& closeDialog : closers) {
-        open(kThreeRows);
-        setCell(1, ColMnemonic, QStringLiteral("changed"));
-        goTo(1, ColDataType);
-        button("Btn_InsRow")->click();
-        world.dialogs.answers.push_back(true); // yes, discard the edits
-        closeDialog();
-        EXPECT_FALSE(dialog->isVisible());
-        EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(test::readFile(file()), kThreeRows);
-        dialog->show();
-        EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("boiler"));
-        EXPECT_EQ(cell(4, ColMnemonic), QString());
-        dialog->reject();
-    }
-}
-
 TEST_F(TranslateTableDialogTest, EveryShowingReloadsTheFile) {
     open(kThreeRows);
     dialog->reject();
@@ -430,16 +409,6 @@ TEST_F(TranslateTableDialogTest, TheWheelOverAnOpenTypeDropDownNeverChangesTheTy
     }
     grid()->commitOpenEditor();
     EXPECT_EQ(cell(1, ColDataType), before);
-}
-
-TEST_F(TranslateTableDialogTest, EscapeInTheGridEndsAnEditButNeverClosesTheDialog) {
-    open(kThreeRows);
-    goTo(1, ColMnemonic);
-    setCell(1, ColMnemonic, QStringLiteral("typed"));
-    QTest::keyClick(grid(), Qt::Key_Escape);
-    QTest::keyClick(grid(), Qt::Key_Escape);
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(cell(1, ColMnemonic), QStringLiteral("typed"));
 }
 
 // A file the dialog could not read, for any reason, is kept as .bad before OK replaces it.
@@ -563,20 +532,102 @@ TEST_F(TranslateTableDialogTest, F8AndTheCountStepThroughTheFindings) {
         return std::pair(grid()->currentIndex().row() + 1, grid()->currentIndex().column());
     };
     using Stop = std::pair<int, int>;
+    // While stepping the count says which finding is shown; both rows of the overlap are its stops.
     QTest::keyClick(grid(), Qt::Key_F8);
     EXPECT_EQ(current(), (Stop{2, ColDataType}));
+    EXPECT_EQ(count->text(), QStringLiteral("Finding 1 of 3"));
     QTest::keyClick(grid(), Qt::Key_F8);
     EXPECT_EQ(current(), (Stop{3, ColAddressTcp}));
+    EXPECT_EQ(count->text(), QStringLiteral("Finding 2 of 3"));
     count->click();
     EXPECT_EQ(current(), (Stop{4, ColSlaveId}));
+    EXPECT_EQ(count->text(), QStringLiteral("Finding 3 of 3"));
     QTest::keyClick(grid(), Qt::Key_F8); // wraps round
     EXPECT_EQ(current(), (Stop{1, ColDataType}));
+    EXPECT_EQ(count->text(), QStringLiteral("Finding 1 of 3"));
     QTest::keyClick(grid(), Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(current(), (Stop{4, ColSlaveId}));
     QTest::keyClick(grid(), Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(current(), (Stop{3, ColAddressTcp}));
+    EXPECT_EQ(count->text(), QStringLiteral("Finding 2 of 3"));
     EXPECT_TRUE(grid()->selectionModel()->isSelected(grid()->currentIndex()));
     EXPECT_TRUE(grid()->hasFocus());
+    // An edit changes the findings: the count is a count again.
+    setCell(4, ColSlaveId, QStringLiteral("9"));
+    ASSERT_TRUE(
+        test::waitUntil([count] { return count->text() == QStringLiteral("2 finding(s) in the table"); }));
+}
+
+// The icon of the findings line as an image, to compare with the style's.
+QImage iconOf(const QLabel* label) {
+    return label->pixmap().toImage();
+}
+
+QImage standardIcon(const QWidget* widget, QStyle::StandardPixmap which) {
+    const int size = widget->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, widget);
+    return widget->style()->standardIcon(which, nullptr, widget).pixmap(size).toImage();
+}
+
+TEST_F(TranslateTableDialogTest, TheFindingsIconIsTheErrorIconWhileACellIsInvalid) {
+    // Rows 1-2 overlap: a warning only.
+    open(tableXml(rowXml("3", "1", "0", "2", "0", "10", "") + rowXml("3", "1", "5", "2", "100", "10", "")));
+    auto* icon = dialog->findChild<QLabel*>(QStringLiteral("I_Findings"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(standardIcon(icon, QStyle::SP_MessageBoxWarning),
+              standardIcon(icon, QStyle::SP_MessageBoxCritical));
+    EXPECT_EQ(iconOf(icon), standardIcon(icon, QStyle::SP_MessageBoxWarning));
+    setCell(2, ColSlaveId, QStringLiteral("0"));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return iconOf(icon) == standardIcon(icon, QStyle::SP_MessageBoxCritical); }));
+    setCell(2, ColSlaveId, QStringLiteral("2"));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return iconOf(icon) == standardIcon(icon, QStyle::SP_MessageBoxWarning); }));
+}
+
+TEST_F(TranslateTableDialogTest, F8BringsAFindingFarDownWhollyIntoView) {
+    QByteArray rows;
+    for (int n = 1; n <= 1600; ++n)
+        rows += rowXml("3", "1", QByteArray::number(n * 10).constData(), "2", "0", "10", "");
+    open(tableXml(rows));
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    auto* bar = dialog->findChild<QWidget*>(QStringLiteral("P_Findings"));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_FALSE(bar->isVisible());
+    // F8 right after the edit that makes the first finding: the line appears as the grid scrolls.
+    setCell(1501, ColSlaveId, QStringLiteral("0"));
+    QTest::keyClick(grid(), Qt::Key_F8);
+    ASSERT_EQ(grid()->currentIndex(), model()->index(1500, ColSlaveId));
+    QTest::qWait(20);
+    EXPECT_TRUE(bar->isVisible());
+    const QRect shown = grid()->visualRect(grid()->currentIndex());
+    EXPECT_TRUE(grid()->viewport()->rect().contains(shown))
+        << shown.y() << "+" << shown.height() << " in " << grid()->viewport()->height();
+}
+
+TEST_F(TranslateTableDialogTest, AnEmptyRowInTheMiddleIsAFindingAtOnceOnEveryRowItCutsOff) {
+    open(tableXml(rowXml("3", "1", "0", "2", "100", "10", "a") +
+                  rowXml("1", "5", "200", "6", "0", "255", "b") + rowXml("4", "7", "0", "7", "0", "1", "c")));
+    auto* count = dialog->findChild<QPushButton*>(QStringLiteral("Btn_NextFinding"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_FALSE(count->isVisible());
+    goTo(2, ColDataType);
+    button("Btn_InsRow")->click();
+    ASSERT_TRUE(test::waitUntil([count] { return count->isVisible(); }));
+    EXPECT_EQ(count->text(), QStringLiteral("1 finding(s) in the table"));
+    const QString message = QStringLiteral(
+        "2 row(s) holding data from row 2 on will not be saved, because the Slave ID TCP of row 2 is empty");
+    for (int row : {2, 3, 4})
+        EXPECT_EQ(model()->data(model()->index(row - 1, ColSlaveIdTcp), Qt::ToolTipRole).toString(), message)
+            << row;
+    EXPECT_FALSE(model()->data(model()->index(0, ColSlaveIdTcp), Qt::ToolTipRole).isValid());
+    // The question on OK stays as it was.
+    button("Btn_OK")->click();
+    EXPECT_EQ(world.dialogs.questions.size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    // Undone, the finding is gone with the gap.
+    QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(test::waitUntil([count] { return !count->isVisible(); }));
 }
 
 TEST_F(TranslateTableDialogTest, TheLineNamesFindingsAboutTheWholeTable) {

@@ -132,5 +132,47 @@ TEST(UpdateFromMainWindowTest, ProblemsOfTheConfigurationAreAskedAboutBeforeTheI
     }
 }
 
+// The question lists its problems in the language in use: the check messages and the prefix of a
+// warning come from the string table as every other text does.
+TEST(UpdateFromMainWindowTest, TheQuestionBeforeTheUpdateIsInTheLanguageInUse) {
+    test::GuiWorld world;
+    QDir().mkpath(world.path(QStringLiteral("PROJECTS/P")));
+    test::writeFile(world.path(QStringLiteral("PROJECTS/P/ParGen.xml")),
+                    "<General_Parameter><MODE>1</MODE><TCP_PORT>70000</TCP_PORT></General_Parameter>");
+    test::writeFile(
+        world.path(QStringLiteral("PROJECTS/P/var.xml")),
+        "<TCP_TO_RTU><row DATA_TYPE=\"3\" TCP_ADD_DEV=\"0\" TCP_ADDRESS=\"0\" RTU_ADD_DEV=\"2\" "
+        "RTU_ADDRESS=\"0\" N_POINT=\"10\" MNEMONIC=\"\"/>"
+        "<row DATA_TYPE=\"3\" TCP_ADD_DEV=\"1\" TCP_ADDRESS=\"0\" RTU_ADD_DEV=\"2\" RTU_ADDRESS=\"0\" "
+        "N_POINT=\"65535\" MNEMONIC=\"\"/>"
+        "<row DATA_TYPE=\"3\" TCP_ADD_DEV=\"1\" TCP_ADDRESS=\"0\" RTU_ADD_DEV=\"2\" RTU_ADDRESS=\"0\" "
+        "N_POINT=\"10\" MNEMONIC=\"\"/>"
+        "<row DATA_TYPE=\"3\" TCP_ADD_DEV=\"1\" TCP_ADDRESS=\"5\" RTU_ADD_DEV=\"2\" RTU_ADDRESS=\"0\" "
+        "N_POINT=\"10\" MNEMONIC=\"\"/></TCP_TO_RTU>");
+    test::writeFile(
+        world.path(QStringLiteral("LANGUAGE/Deutsch.lng")),
+        "STR140 = Fehler Modbus TCP Slave!! PORT muss zwischen 0 und 65535 liegen\n"
+        "STR176 = Fehler in Zeile ¶ ¶\n"
+        "STR178 = !! Slave ID TCP muss zwischen 1 und 247 liegen\n"
+        "STR182 = !! NPoint muss zwischen 1 und 127 liegen\n"
+        "STR670 = Die Zeilen %1 und %2 belegen beide die %3-Adressen %5 bis %6 von Slave ID TCP %4\n"
+        "STR738 = ¶Warnung: ¶\n");
+    test::writeFile(world.path(QStringLiteral("Zevazerazu.xml")),
+                    "<Conf_Settings><lastproj><projectname>P</projectname></lastproj>"
+                    "<lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    auto window = std::make_unique<TFZevazerazueFirmWare>(world.context, world.dir.path());
+    window->show();
+    window->findChild<FlatButton*>(QStringLiteral("Btn_CreateBin_UDP"))->click();
+    ASSERT_EQ(world.dialogs.questions.size(), 1);
+    const QString question = world.dialogs.questions.front();
+    for (const char* line :
+         {"ParGen.xml: Fehler Modbus TCP Slave!! PORT muss zwischen 0 und 65535 liegen",
+          "var.xml: Fehler in Zeile 1!! Slave ID TCP muss zwischen 1 und 247 liegen",
+          "var.xml: Fehler in Zeile 2!! NPoint muss zwischen 1 und 127 liegen",
+          "var.xml: Warnung: Die Zeilen 3 und 4 belegen beide die Holding Register-Adressen"})
+        EXPECT_TRUE(question.contains(QString::fromUtf8(line))) << line << "\n" << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("Error"))) << question.toStdString();
+}
+
 } // namespace
 } // namespace zz

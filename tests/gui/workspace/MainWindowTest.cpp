@@ -10,10 +10,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <chrono>
 #include <condition_variable>
@@ -224,6 +226,46 @@ TEST_F(MainWindowTest, SetCommunicationClosingReEvaluatesTheTranslateTableStep) 
     });
     click("Btn_Prm_Gen");
     EXPECT_TRUE(control<FlatButton>("Btn_TranslateTable")->isEnabled());
+}
+
+// Qt's own file chooser, its buttons and labels, in the language of the program: the one saved
+// at start, and every one picked later; English brings Qt's English back.
+TEST_F(MainWindowTest, QtsOwnDialogsSpeakTheLanguageInUse) {
+    const auto fileChooserTexts = [] {
+        QFileDialog chooser;
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        QStringList texts;
+        for (const QPushButton* button : chooser.findChildren<QPushButton*>())
+            texts.append(button->text());
+        texts.append(chooser.findChild<QLabel*>(QStringLiteral("lookInLabel"))->text());
+        return texts;
+    };
+    const QStringList english = fileChooserTexts();
+    ASSERT_TRUE(english.contains(QStringLiteral("Cancel"))) << english.join(u'|').toStdString();
+
+    test::writeFile(world.path(QStringLiteral("LANGUAGE/Deutsch.lng")), "STR0 = Anfang\n");
+    test::writeFile(world.path(QStringLiteral("LANGUAGE/Italiano.lng")), "STR0 = Inizio\n");
+    test::writeFile(world.path(QStringLiteral("Zevazerazu.xml")),
+                    "<Conf_Settings><lastlang><language>Deutsch</language></lastlang></Conf_Settings>");
+    start();
+    EXPECT_TRUE(fileChooserTexts().contains(QStringLiteral("Abbrechen")));
+    EXPECT_TRUE(fileChooserTexts().contains(QStringLiteral("Suchen in:")));
+
+    // Picked in Software Options: the texts are loaded, the remembered language stays until OK.
+    QString picked = QStringLiteral("Italiano");
+    LoadLanguage(world.state.Texts, world.state.LanguageDir, picked);
+    world.context.changeLanguage();
+    EXPECT_TRUE(fileChooserTexts().contains(QStringLiteral("Annulla")));
+    picked = QStringLiteral("English");
+    LoadLanguage(world.state.Texts, world.state.LanguageDir, picked);
+    world.context.changeLanguage();
+    EXPECT_EQ(fileChooserTexts(), english);
+    picked = QStringLiteral("Deutsch");
+    LoadLanguage(world.state.Texts, world.state.LanguageDir, picked);
+    world.context.changeLanguage();
+    // Gone with the program's window.
+    window.reset();
+    EXPECT_EQ(fileChooserTexts(), english);
 }
 
 TEST_F(MainWindowTest, LanguageChangeReachesEveryWindowShownOrHiddenButNotTheAboutBox) {

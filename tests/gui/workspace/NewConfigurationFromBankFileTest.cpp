@@ -150,6 +150,43 @@ TEST_F(NewConfigurationFromBankFileTest, AGoodBankFileGivesAConfigurationThatCom
     EXPECT_TRUE(lines.filter(QStringLiteral("SSID")).size() == 1);
 }
 
+// Values only a hand-edited file gives are composed all the same: the configuration is made, and
+// each value the dialogs refuse is named first, in the language in use, as `check` names it.
+TEST_F(NewConfigurationFromBankFileTest, ValuesTheDialogsRefuseAreKeptAndNamedFirst) {
+    source.writeParGen("<Delay_From_Last_Byte>-1</Delay_From_Last_Byte>");
+    source.writeTranslateTable(R"(<row DATA_TYPE="5" TCP_ADD_DEV="1" TCP_ADDRESS="0" RTU_ADD_DEV="1" )"
+                               R"(RTU_ADDRESS="0" N_POINT="1" MNEMONIC=""/>)");
+    const QByteArray image = test::writeBankFileOf(source, bankPath());
+    world.state.Texts.set(142,
+                          QStringLiteral("Fehler  Modbus Master!! Leerlaufzeit zwischen 0 und 60000 ms"));
+    fill(QStringLiteral("Hand edited"), bankPath());
+    clickOk();
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(world.dialogs.errors.isEmpty());
+    const QString folder = projectFolder(QStringLiteral("Hand edited"));
+    const image::ImageSources sources{joinPath(folder, QStringLiteral("ParGen.xml")),
+                                      joinPath(folder, QStringLiteral("EnableFunctions.xml")),
+                                      joinPath(folder, QStringLiteral("var.xml"))};
+    EXPECT_EQ(image::Compose_Image(sources), image);
+    ASSERT_EQ(world.dialogs.warnings.size(), 1);
+    const QStringList lines = world.dialogs.warnings[0].split(u'\n');
+    ASSERT_GE(lines.size(), 5) << world.dialogs.warnings[0].toStdString();
+    EXPECT_EQ(lines[0],
+              QStringLiteral("The bank file holds values that the dialogs refuse. The new configuration "
+                             "keeps them, so that it gives the same image; correct them before the "
+                             "next update:"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("ParGen.xml: Fehler  Modbus Master!! Leerlaufzeit zwischen 0 und 60000 ms"));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("var.xml: Error in Row 1!! Data Type must be Coil Status or Input Status or "
+                             "Holding Register or Input Register"));
+    EXPECT_EQ(lines[3], QString());
+    EXPECT_EQ(lines[4],
+              QStringLiteral(
+                  "The bank file does not hold these values, so the new configuration has the defaults:"));
+}
+
 TEST_F(NewConfigurationFromBankFileTest, ABankFileThatHoldsEverythingGivesNoWarning) {
     // No ParGen.xml, every function on and no row: nothing of it is lost in an image.
     const QByteArray image = test::writeBankFileOf(source, bankPath());
