@@ -102,7 +102,7 @@ int lastOf(const gateway::GatewayEntry& e) {
 
 QString facts(const CheckReport& report, const TextTable& texts) {
     const CheckOutcome& o = report.outcome;
-    const auto fact = [](const QString& name, const QString& value) {
+    const auto fact = [](const QString& name, const QString& value) -> QString {
         return QStringLiteral("<tr><td style=\"font-weight: bold; padding-right: 12px;\">") % esc(name) %
                QStringLiteral("</td><td>") % esc(value) % QStringLiteral("</td></tr>");
     };
