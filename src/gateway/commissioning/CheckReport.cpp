@@ -35,15 +35,30 @@ QString esc(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString cell(const QString& text, const QString& attributes = {}) {
-    return QStringLiteral("<td") % (attributes.isEmpty() ? QString() : QLatin1Char(' ') % attributes) %
-           QLatin1Char('>') % esc(text) % QStringLiteral("</td>");
+// Short values stay on one line; the reason and the values take what room is left.
+// (QTextDocument ignores "nowrap", so their blanks become non-breaking.)
+const QString kNoWrap = QStringLiteral("nowrap");
+
+QString unbroken(QString text) {
+    return text.replace(QLatin1Char(' '), QChar(0x00A0));
 }
 
-QString headerRow(const QStringList& headers) {
+QString cell(const QString& text, const QString& attributes = {}) {
+    const bool noWrap = attributes.contains(kNoWrap);
+    return QStringLiteral("<td") % (attributes.isEmpty() ? QString() : QLatin1Char(' ') % attributes) %
+           QLatin1Char('>') % esc(noWrap ? unbroken(text) : text) % QStringLiteral("</td>");
+}
+
+// `widths`, when given, are the columns' shares of the page in percent: without them a long
+// reason squeezes the short columns until every row takes two lines.
+QString headerRow(const QStringList& headers, const std::vector<int>& widths = {}) {
     QString html = QStringLiteral("<thead><tr>");
-    for (const QString& header : headers)
-        html += QStringLiteral("<th>") % esc(header) % QStringLiteral("</th>");
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const QString width = static_cast<size_t>(i) < widths.size()
+                                  ? QStringLiteral(" width=\"%1%\"").arg(widths[static_cast<size_t>(i)])
+                                  : QString();
+        html += QStringLiteral("<th") % width % QLatin1Char('>') % esc(headers[i]) % QStringLiteral("</th>");
+    }
     return html + QStringLiteral("</tr></thead>");
 }
 
@@ -66,16 +81,6 @@ QString rowRanges(const std::vector<int>& rows) {
     return parts.join(QStringLiteral(", "));
 }
 
-// A row's reasons without the note every unwritten row carries: the report says it once.
-std::vector<Reason> withoutWriteNote(const std::vector<Reason>& reasons) {
-    std::vector<Reason> kept;
-    for (const Reason& reason : reasons) {
-        if (reason.kind != ReasonKind::WritePathNotVerified)
-            kept.push_back(reason);
-    }
-    return kept;
-}
-
 // Colour, a sign and the word: never the colour alone.
 QString verdictCell(Verdict verdict, const TextTable& texts) {
     QString sign;
@@ -91,12 +96,12 @@ QString verdictCell(Verdict verdict, const TextTable& texts) {
         break;
     case Verdict::Pending:
     case Verdict::Skipped:
-        sign = QStringLiteral("\u2013");
+        sign = QStringLiteral("\u25cb"); // a dash would let the line break after it
         style = QStringLiteral("background-color: #eeeeee; color: #555555;");
         break;
     }
-    return QStringLiteral("<td style=\"") % style % QStringLiteral("\">") % sign % QLatin1Char(' ') %
-           esc(verdictText(verdict, texts)) % QStringLiteral("</td>");
+    return QStringLiteral("<td nowrap style=\"") % style % QStringLiteral("\">") % sign % QChar(0x00A0) %
+           esc(unbroken(verdictText(verdict, texts))) % QStringLiteral("</td>");
 }
 
 QString rangeText(int dataType, int first, int last) {
@@ -205,35 +210,46 @@ QString failures(const CheckOutcome& o, const TextTable& texts) {
            rows % QStringLiteral("</table>");
 }
 
+// Every row with its verdict and first values. Why a row failed stands in the failures above;
+// the notes (write path not tried, a likely 0/1-based slip) follow the table, each once with the
+// rows it concerns, so that a row keeps to one line.
 QString allRows(const CheckOutcome& o, const TextTable& texts) {
     QString html =
         QStringLiteral("<h2>") % esc(texts[added::ReportRows]) % QStringLiteral("</h2>") % tableStart() %
         headerRow({texts[kRowNumberText].trimmed(), texts[kDataTypeText].trimmed(),
                    texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
                    texts[kNPointText].trimmed(), texts[kSlaveIdText].trimmed(), texts[kAddressText].trimmed(),
-                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnFirstValues],
-                   texts[added::ColumnReason]});
+                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnFirstValues]},
+                  {4, 15, 7, 11, 7, 6, 12, 13, 5, 20});
+    std::vector<std::pair<QString, std::vector<int>>> notes;
+    const auto note = [&notes](const QString& text, int row) {
+        auto it =
+            std::find_if(notes.begin(), notes.end(), [&text](const auto& n) { return n.first == text; });
+        if (it == notes.end())
+            notes.push_back({text, {row}});
+        else
+            it->second.push_back(row);
+    };
     for (const RowResult& r : o.rows) {
         const gateway::GatewayEntry& e = r.entry;
         html +=
-            QStringLiteral("<tr>") % cell(QString::number(e.row)) % cell(dataTypeTextOfCode(e.dataType)) %
-            cell(QString::number(e.tcpUnit)) % cell(addressWithReference(e.dataType, e.tcpAddress)) %
-            cell(QString::number(e.points)) % cell(QString::number(e.rtuSlave)) %
-            cell(addressWithReference(e.dataType, e.rtuAddress)) % verdictCell(r.verdict, texts) %
+            QStringLiteral("<tr>") % cell(QString::number(e.row), kNoWrap) %
+            cell(dataTypeTextOfCode(e.dataType), kNoWrap) % cell(QString::number(e.tcpUnit), kNoWrap) %
+            cell(addressWithReference(e.dataType, e.tcpAddress), kNoWrap) %
+            cell(QString::number(e.points), kNoWrap) % cell(QString::number(e.rtuSlave), kNoWrap) %
+            cell(addressWithReference(e.dataType, e.rtuAddress), kNoWrap) % verdictCell(r.verdict, texts) %
             cell(r.verdict == Verdict::Pending || r.verdict == Verdict::Skipped ? QString() : msText(r.ms),
-                 QStringLiteral("align=\"right\"")) %
-            cell(firstValues(r.values)) % cell(reasonsText(withoutWriteNote(r.reasons), texts)) %
-            QStringLiteral("</tr>");
+                 QStringLiteral("align=\"right\" nowrap")) %
+            cell(firstValues(r.values), kNoWrap) % QStringLiteral("</tr>");
+        for (const Reason& reason : r.reasons) {
+            if (isNote(reason.kind))
+                note(reasonText(reason, texts), e.row);
+        }
     }
     html += QStringLiteral("</table>");
-    std::vector<int> unwritten;
-    for (const RowResult& r : o.rows) {
-        if (r.verdict == Verdict::Passed && r.write == WriteCheck::NotVerified)
-            unwritten.push_back(r.entry.row);
-    }
-    if (!unwritten.empty())
-        html += QStringLiteral("<p>") % esc(texts[added::ReasonWritePathNotVerified]) % QStringLiteral(": ") %
-                esc(texts[kRowNumberText].trimmed()) % QLatin1Char(' ') % esc(rowRanges(unwritten)) %
+    for (const auto& [text, rows] : notes)
+        html += QStringLiteral("<p>") % esc(text) % QStringLiteral(": ") %
+                esc(texts[kRowNumberText].trimmed()) % QLatin1Char(' ') % esc(rowRanges(rows)) %
                 QStringLiteral("</p>");
     return html;
 }
