@@ -262,18 +262,20 @@ QString edges(const CheckOutcome& o, const TextTable& texts) {
         tableStart() %
         headerRow({texts[kRowNumberText].trimmed(), texts[added::ColumnCheck],
                    texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
-                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]});
+                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]},
+                  {4, 21, 6, 10, 11, 4, 44});
     for (const EdgeResult& edge : o.edges) {
         const int dataType = edge.kind == EdgeKind::FunctionOff ? 0 : edge.function;
         QString reason = reasonsText(edge.reasons, texts);
         if (reason.isEmpty() && edge.exception != 0)
             reason = exceptionWithSourceText(edge.exception, edge.exceptionSource, texts);
-        html += QStringLiteral("<tr>") % cell(QString::number(edge.row)) %
-                cell(edgeKindText(edge.kind, edge.function, texts)) % cell(QString::number(edge.unit)) %
-                cell(edge.address < 0 ? QString() : addressWithReference(dataType, edge.address)) %
+        html += QStringLiteral("<tr>") % cell(QString::number(edge.row), kNoWrap) %
+                cell(edgeKindText(edge.kind, edge.function, texts), kNoWrap) %
+                cell(QString::number(edge.unit), kNoWrap) %
+                cell(edge.address < 0 ? QString() : addressWithReference(dataType, edge.address), kNoWrap) %
                 verdictCell(edge.verdict, texts) %
                 cell(edge.verdict == Verdict::Pending ? QString() : msText(edge.ms),
-                     QStringLiteral("align=\"right\"")) %
+                     QStringLiteral("align=\"right\" nowrap")) %
                 cell(reason) % QStringLiteral("</tr>");
     }
     return html % QStringLiteral("</table>");
