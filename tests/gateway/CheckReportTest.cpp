@@ -41,7 +41,9 @@ TEST(CheckReport, HtmlPutsTheFailuresFirstWithEachExceptionAndWhereItCameFrom) {
     EXPECT_TRUE(html.contains(QStringLiteral("Converter at 192.0.2.10:502")));
     EXPECT_TRUE(html.contains(QStringLiteral("115200 bit/s 8N1; TimeOut (ms): 250")));
     EXPECT_TRUE(html.contains(QStringLiteral("0 (40001) \u2013 9 (40010)")));
-    EXPECT_TRUE(html.contains(QStringLiteral("exception 1 (illegal function) from the converter")));
+    // A refusal that passes is named; a failure says what and where from.
+    EXPECT_TRUE(html.contains(QStringLiteral("Switched-off function 16")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>illegal function</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("3 of 6 rows passed, 2 failed, 1 not checked")))
         << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("\u2713\u00a0Passed")));

@@ -263,12 +263,13 @@ QString edges(const CheckOutcome& o, const TextTable& texts) {
         headerRow({texts[kRowNumberText].trimmed(), texts[added::ColumnCheck],
                    texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
                    texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]},
-                  {4, 21, 6, 10, 11, 4, 44});
+                  {4, 26, 7, 14, 13, 5, 31});
     for (const EdgeResult& edge : o.edges) {
         const int dataType = edge.kind == EdgeKind::FunctionOff ? 0 : edge.function;
+        // A refusal that passes needs no more than its name: it is the converter's by the rule.
         QString reason = reasonsText(edge.reasons, texts);
         if (reason.isEmpty() && edge.exception != 0)
-            reason = exceptionWithSourceText(edge.exception, edge.exceptionSource, texts);
+            reason = exceptionText(edge.exception, texts);
         html += QStringLiteral("<tr>") % cell(QString::number(edge.row), kNoWrap) %
                 cell(edgeKindText(edge.kind, edge.function, texts), kNoWrap) %
                 cell(QString::number(edge.unit), kNoWrap) %
