@@ -42,7 +42,7 @@ TEST(CheckReport, HtmlPutsTheFailuresFirstWithEachExceptionAndWhereItCameFrom) {
     EXPECT_TRUE(html.contains(QStringLiteral("115200 bit/s 8N1; TimeOut (ms): 250")));
     EXPECT_TRUE(html.contains(QStringLiteral("0 (40001) \u2013 9 (40010)")));
     // A refusal that passes is named; a failure says what and where from.
-    EXPECT_TRUE(html.contains(QStringLiteral("Switched-off function 16")));
+    EXPECT_TRUE(html.contains(QStringLiteral("Switched-off\u00a0function\u00a016")));
     EXPECT_TRUE(html.contains(QStringLiteral("<td>illegal function</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("3 of 6 rows passed, 2 failed, 1 not checked")))
         << html.toStdString();
