@@ -117,6 +117,49 @@ inline constexpr int FindingsPosition = 737;            // %1 the finding shown,
 inline constexpr int WarningPrefix = 738;               // before a warning in a list of problems
 inline constexpr int RestoredValuesRefused = 739;       // the values follow, one a line
 inline constexpr int RestoredStopBitsOutsideList = 740; // %1 the StopBit_RS485 the image holds
+// 760-799: commissioning check and report (800-859: the commissioning window)
+inline constexpr int ReportTitle = 760;
+inline constexpr int ReportImageChecksum = 761;
+inline constexpr int ReportDateTime = 762;
+inline constexpr int ReportTarget = 763;
+inline constexpr int ReportSummary =
+    764; // %1-%4 rows: passed, in all, failed, not checked; %5-%6 further checks: passed, in all
+inline constexpr int ReportFailures = 765;
+inline constexpr int ReportRows = 766;
+inline constexpr int ReportFurtherChecks = 767;
+inline constexpr int ReportReadableRanges = 768;
+inline constexpr int ReportBudget = 769;
+inline constexpr int TargetSimulator = 770; // %1 address:port
+inline constexpr int TargetDevice = 771;    // %1 address:port
+inline constexpr int ColumnVerdict = 772;
+inline constexpr int ColumnMs = 773;
+inline constexpr int ColumnFirstValues = 774;
+inline constexpr int ColumnReason = 775;
+inline constexpr int ColumnCheck = 776;
+inline constexpr int VerdictPassed = 777;
+inline constexpr int VerdictFailed = 778;
+inline constexpr int VerdictNotChecked = 779;
+inline constexpr int ExceptionIllegalFunction = 780;
+inline constexpr int ExceptionIllegalDataAddress = 781;
+inline constexpr int ExceptionGatewayPathUnavailable = 782;
+inline constexpr int ExceptionGatewayTargetFailed = 783;
+inline constexpr int ExceptionFromConverter = 784; // %1 code, %2 its name
+inline constexpr int ExceptionFromSlave = 785;     // %1 code, %2 its name
+inline constexpr int EdgeBeforeStart = 786;
+inline constexpr int EdgePastEnd = 787;
+inline constexpr int EdgeFunctionOff = 788; // %1 function code
+inline constexpr int ReasonValueDiffers =
+    789; // %1 address, %2 value read, %3 value held, %4 slave, %5 its address
+inline constexpr int ReasonServedByRow = 790; // %1-%2 range, %3 row
+inline constexpr int ReasonNoAnswer = 791;    // %1 time-out
+inline constexpr int ReasonWrongLength = 792;
+inline constexpr int ReasonSlaveSilent = 793; // %1 slave
+inline constexpr int ReasonAllSilent = 794;
+inline constexpr int ReasonOutsideTable = 795;
+inline constexpr int ReasonFunctionLetThrough = 796; // %1 function code
+inline constexpr int ReasonWritePathNotVerified = 797;
+inline constexpr int HintOffByOne = 798;
+inline constexpr int ReportBudgetLine = 799; // %1 estimate, %2 requests, %3 serial format, %4 measured
 
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
@@ -128,6 +171,7 @@ inline constexpr int RestoredStopBitsOutsideList = 740; // %1 the StopBit_RS485 
 // From 700 on, past the classic table:
 //   700-729           saving, reading and importing files safely
 //   730-759           questions and refusals of the grids and dialogs
-//   760-859           the commissioning check and its window
+//   760-799           the commissioning check and its report
+//   800-859           the commissioning window
 
 } // namespace zz::added
