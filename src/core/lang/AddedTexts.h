@@ -98,6 +98,68 @@ inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
 // 692-699: the program as a whole
 inline constexpr int ActionStoppedByError = 692; // %1 what the error said
 
+// 800-859: the commissioning window
+inline constexpr int CommissioningStep = 800;
+inline constexpr int CommissioningButton = 801;
+inline constexpr int CommissioningButtonHint = 802;
+inline constexpr int CommissioningCaption = 803;
+inline constexpr int CommissioningDescription = 804;
+inline constexpr int TargetTitle = 805;
+inline constexpr int ChooseSimulator = 806; // a radio button: marks its Alt letter
+inline constexpr int ChooseDevice = 807;    // a radio button: marks its Alt letter
+inline constexpr int TargetAddress = 808;   // the label of the address field: marks its Alt letter
+inline constexpr int TargetPort = 809;      // the label of the port field: marks its Alt letter
+inline constexpr int SimulatorListening = 810; // %1 address:port, %2 the bus's character format
+inline constexpr int CheckRun = 811;
+inline constexpr int CheckCancel = 812;
+inline constexpr int WindowClose = 813;
+inline constexpr int ReportExport = 814;
+inline constexpr int RowsPage = 815;
+inline constexpr int TrafficPage = 816;
+inline constexpr int StatisticsPage = 817;
+inline constexpr int WriteTestOption = 818;   // a check box: marks its Alt letter
+inline constexpr int WriteTestQuestion = 819; // asked before the write test writes to the plant
+inline constexpr int ConnectionFailed = 820;  // %1 address:port, %2 why
+inline constexpr int ColumnFinding = 821;
+inline constexpr int CheckProgress = 822; // %1 requests done, %2 planned
+inline constexpr int OutcomeError = 823; // %1 what the client said
+inline constexpr int BudgetMeasured = 824; // %1 estimated ms, %2 measured ms
+inline constexpr int BudgetEstimated = 825; // %1 estimated ms
+inline constexpr int TrafficTime = 826;
+inline constexpr int TrafficUnit = 827;
+inline constexpr int TrafficFunction = 828;
+inline constexpr int TrafficAddress = 829;
+inline constexpr int TrafficCount = 830;
+inline constexpr int TrafficOutcome = 831;
+inline constexpr int TrafficPause = 832;
+inline constexpr int TrafficResume = 833;
+inline constexpr int FilterAllRows = 834;
+inline constexpr int FilterAllOutcomes = 835;
+inline constexpr int FilterNotOk = 836;
+inline constexpr int TrafficWaiting = 837; // %1 lines held while paused
+inline constexpr int StatisticsSlave = 838;
+inline constexpr int StatisticsRequests = 839;
+inline constexpr int StatisticsAnswers = 840;
+inline constexpr int StatisticsExceptions = 841;
+inline constexpr int StatisticsTimeouts = 842;
+inline constexpr int StatisticsBadFrames = 843;
+inline constexpr int StatisticsShortest = 844;
+inline constexpr int StatisticsMean = 845;
+inline constexpr int StatisticsLongest = 846;
+inline constexpr int LiveTitle = 847; // %1 row
+inline constexpr int LiveStop = 848;
+inline constexpr int TargetAddressInvalid = 849; // %1 the address as typed
+inline constexpr int TargetPortInvalid = 850;
+inline constexpr int SimulatorNotStarted = 851; // %1 why
+inline constexpr int CheckConfigurationUnreadable = 852; // %1 why
+inline constexpr int ReportChooserCaption = 853;
+inline constexpr int ReportChooserFilter = 854;
+inline constexpr int ReportNotWritten = 855; // %1 why
+inline constexpr int OutcomeOk = 856;
+inline constexpr int OutcomeException = 857; // %1 code, %2 its name
+inline constexpr int OutcomeTimeout = 858;
+inline constexpr int OutcomePending = 859;
+
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
 //   627-629           message-box buttons
