@@ -4,8 +4,9 @@
 #   core      Qt Core
 #   net       core; Qt Core, Network
 #   gateway   core, net; Qt Core, Network, SerialPort, SerialBus
-#   cli       core, net, gateway; as gateway
-#   gui       core, net, gateway; any Qt module
+#   report    core, net, gateway; as gateway, and Qt Gui
+#   cli       core, net, gateway, report; as report
+#   gui       core, net, gateway, report; any Qt module
 #   app       everything but cli
 # Prints FILE:LINE: what is wrong for every breach and exits 1; exits 0 when there is none.
 # Usage: scripts/check-layers.sh [SRC_DIR]   (default: the src/ beside this script)
@@ -32,16 +33,18 @@ allowed_folders() {
     core) echo "core" ;;
     net) echo "core net" ;;
     gateway) echo "core net gateway" ;;
-    cli) echo "core net gateway cli" ;;
-    gui) echo "core net gateway gui" ;;
-    app) echo "core net gateway gui app" ;;
+    report) echo "core net gateway report" ;;
+    cli) echo "core net gateway report cli" ;;
+    gui) echo "core net gateway report gui" ;;
+    app) echo "core net gateway report gui app" ;;
   esac
 }
 allowed_modules() {
   case $1 in
     core) echo "QtCore" ;;
     net) echo "QtCore QtNetwork" ;;
-    gateway|cli) echo "QtCore QtNetwork QtSerialPort QtSerialBus" ;;
+    gateway) echo "QtCore QtNetwork QtSerialPort QtSerialBus" ;;
+    report|cli) echo "QtCore QtNetwork QtSerialPort QtSerialBus QtGui" ;;
     *) echo "" ;; # any
   esac
 }
@@ -76,7 +79,7 @@ while IFS= read -r file; do
   while IFS=: read -r line text; do
     if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"/]+)/ ]]; then
       target=${BASH_REMATCH[1]}
-      case " core net gateway cli gui app " in
+      case " core net gateway report cli gui app " in
         *" $target "*)
           [[ " $folders " == *" $target "* ]] ||
             report "$file:$line: the $layer layer includes from $target: $text" ;;

@@ -98,6 +98,50 @@ inline constexpr int FindingsGoToNext = 691;   // tooltip of that count
 // 692-699: the program as a whole
 inline constexpr int ActionStoppedByError = 692; // %1 what the error said
 
+// 760-799: commissioning check and report (800-859: the commissioning window)
+inline constexpr int ReportTitle = 760;
+inline constexpr int ReportImageChecksum = 761;
+inline constexpr int ReportDateTime = 762;
+inline constexpr int ReportTarget = 763;
+inline constexpr int ReportSummary =
+    764; // %1-%4 rows: passed, in all, failed, not checked; %5-%6 further checks: passed, in all
+inline constexpr int ReportFailures = 765;
+inline constexpr int ReportRows = 766;
+inline constexpr int ReportFurtherChecks = 767;
+inline constexpr int ReportReadableRanges = 768;
+inline constexpr int ReportBudget = 769;
+inline constexpr int TargetSimulator = 770; // %1 address:port
+inline constexpr int TargetDevice = 771;    // %1 address:port
+inline constexpr int ColumnVerdict = 772;
+inline constexpr int ColumnMs = 773;
+inline constexpr int ColumnFirstValues = 774;
+inline constexpr int ColumnReason = 775;
+inline constexpr int ColumnCheck = 776;
+inline constexpr int VerdictPassed = 777;
+inline constexpr int VerdictFailed = 778;
+inline constexpr int VerdictNotChecked = 779;
+inline constexpr int ExceptionIllegalFunction = 780;
+inline constexpr int ExceptionIllegalDataAddress = 781;
+inline constexpr int ExceptionGatewayPathUnavailable = 782;
+inline constexpr int ExceptionGatewayTargetFailed = 783;
+inline constexpr int ExceptionFromConverter = 784; // %1 code, %2 its name
+inline constexpr int ExceptionFromSlave = 785;     // %1 code, %2 its name
+inline constexpr int EdgeBeforeStart = 786;
+inline constexpr int EdgePastEnd = 787;
+inline constexpr int EdgeFunctionOff = 788; // %1 function code
+inline constexpr int ReasonValueDiffers =
+    789; // %1 address, %2 value read, %3 value held, %4 slave, %5 its address
+inline constexpr int ReasonServedByRow = 790; // %1-%2 range, %3 row
+inline constexpr int ReasonNoAnswer = 791;    // %1 time-out
+inline constexpr int ReasonWrongLength = 792;
+inline constexpr int ReasonSlaveSilent = 793; // %1 slave
+inline constexpr int ReasonAllSilent = 794;
+inline constexpr int ReasonOutsideTable = 795;
+inline constexpr int ReasonFunctionLetThrough = 796; // %1 function code
+inline constexpr int ReasonWritePathNotVerified = 797;
+inline constexpr int HintOffByOne = 798;
+inline constexpr int ReportBudgetLine = 799; // %1 estimate, %2 requests, %3 serial format, %4 measured
+
 // 800-859: the commissioning window
 inline constexpr int CommissioningStep = 800;
 inline constexpr int CommissioningButton = 801;
@@ -121,7 +165,7 @@ inline constexpr int WriteTestOption = 818;   // a check box: marks its Alt lett
 inline constexpr int WriteTestQuestion = 819; // asked before the write test writes to the plant
 inline constexpr int ConnectionFailed = 820;  // %1 address:port, %2 why
 inline constexpr int ColumnFinding = 821;
-inline constexpr int CheckProgress = 822; // %1 requests done, %2 planned
+inline constexpr int CheckProgress = 822; // %1 checks done, %2 planned
 inline constexpr int OutcomeError = 823; // %1 what the client said
 inline constexpr int BudgetMeasured = 824; // %1 estimated ms, %2 measured ms
 inline constexpr int BudgetEstimated = 825; // %1 estimated ms
@@ -170,6 +214,7 @@ inline constexpr int OutcomePending = 859;
 // From 700 on, past the classic table:
 //   700-729           saving, reading and importing files safely
 //   730-759           questions and refusals of the grids and dialogs
-//   760-859           the commissioning check and its window
+//   760-799           the commissioning check and its report
+//   800-859           the commissioning window
 
 } // namespace zz::added

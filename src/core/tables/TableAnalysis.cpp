@@ -3,6 +3,7 @@
 #include "core/lang/AddedTexts.h"
 #include "core/lang/TextTable.h"
 #include "core/params/GeneralParameters.h"
+#include "core/tables/BlockOverlaps.h"
 #include "core/tables/EnabledFunctions.h"
 #include "core/tables/TranslateTable.h"
 
@@ -71,39 +72,21 @@ void findOverflows(const RowValues& v, const TextTable& texts, QVector<Finding>&
                                                              QString::number(*v.address + *v.points - 1))});
 }
 
-// Sort by (type, slave, start) and sweep: each block meets only the blocks still open when it
-// starts, so the work follows the rows and the overlaps found, never all pairs.
 void findOverlaps(const QVector<RowValues>& rows, const TextTable& texts, QVector<Finding>& out) {
-    struct Block {
-        int type, slave, first, last, row;
-    };
-    std::vector<Block> blocks;
+    std::vector<ClaimedBlock> blocks;
     blocks.reserve(static_cast<size_t>(rows.size()));
     for (const RowValues& v : rows) {
         if (v.type && v.slaveIdTcp && v.addressTcp && v.points)
-            blocks.push_back({*v.type, *v.slaveIdTcp, *v.addressTcp, *v.addressTcp + *v.points - 1, v.row});
+            blocks.push_back({v.row, *v.type, *v.slaveIdTcp, *v.addressTcp, *v.addressTcp + *v.points - 1});
     }
-    std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) {
-        return std::tie(a.type, a.slave, a.first, a.row) < std::tie(b.type, b.slave, b.first, b.row);
-    });
-    std::vector<const Block*> open;
-    for (const Block& block : blocks) {
-        std::erase_if(open, [&block](const Block* o) {
-            return o->type != block.type || o->slave != block.slave || o->last < block.first;
-        });
-        for (const Block* o : open) {
-            const Block& earlier = o->row < block.row ? *o : block;
-            const Block& later = o->row < block.row ? block : *o;
-            out.append({FindingKind::Overlap,
-                        {earlier.row, later.row},
-                        {ColDataType, ColSlaveIdTcp, ColAddressTcp, ColNPoint},
-                        texts[added::AnalysisOverlap].arg(
-                            QString::number(earlier.row), QString::number(later.row), typeText(block.type),
-                            QString::number(block.slave), QString::number(block.first),
-                            QString::number(std::min(o->last, block.last)))});
-        }
-        open.push_back(&block);
-    }
+    for (const BlockOverlap& overlap : findBlockOverlaps(std::move(blocks)))
+        out.append({FindingKind::Overlap,
+                    {overlap.earlierRow, overlap.laterRow},
+                    {ColDataType, ColSlaveIdTcp, ColAddressTcp, ColNPoint},
+                    texts[added::AnalysisOverlap].arg(
+                        QString::number(overlap.earlierRow), QString::number(overlap.laterRow),
+                        typeText(overlap.type), QString::number(overlap.unit), QString::number(overlap.first),
+                        QString::number(overlap.last))});
 }
 
 int kindOrder(FindingKind kind) {
