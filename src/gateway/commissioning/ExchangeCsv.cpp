@@ -22,17 +22,18 @@ QString csvField(const QString& text) {
 
 QString csvLine(const Exchange& e) {
     const bool waiting = e.outcome == ExchangeOutcome::Pending;
-    return QStringList{QDateTime::fromMSecsSinceEpoch(e.timeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
-                       QString::number(e.unit),
-                       QString::number(e.function),
-                       numberOrEmpty(e.address, -1),
-                       QString::number(e.count),
-                       numberOrEmpty(e.row, 0),
-                       probePurposeName(e.purpose),
-                       exchangeOutcomeName(e.outcome),
-                       numberOrEmpty(e.exception, 0),
-                       waiting ? QString() : QString::number(e.ms, 'f', 3),
-                       csvField(e.error)}
+    return QStringList{
+        QDateTime::fromMSecsSinceEpoch(e.timeMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")),
+        QString::number(e.unit),
+        QString::number(e.function),
+        numberOrEmpty(e.address, -1),
+        QString::number(e.count),
+        numberOrEmpty(e.row, 0),
+        probePurposeName(e.purpose),
+        exchangeOutcomeName(e.outcome),
+        numberOrEmpty(e.exception, 0),
+        waiting ? QString() : QString::number(e.ms, 'f', 3),
+        csvField(e.error)}
         .join(u',');
 }
 

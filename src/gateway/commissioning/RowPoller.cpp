@@ -113,7 +113,8 @@ void RowPoller::sendPart() {
     auto elapsed = std::make_shared<QElapsedTimer>();
     elapsed->start();
     QModbusReply* reply = m_client->sendReadRequest(
-        QModbusDataUnit(registerTypeOf(part.function), part.address, static_cast<quint16>(part.count)), part.unit);
+        QModbusDataUnit(registerTypeOf(part.function), part.address, static_cast<quint16>(part.count)),
+        part.unit);
     if (!reply) {
         m_current.outcome = ExchangeOutcome::Error;
         m_current.error = m_client->errorString();

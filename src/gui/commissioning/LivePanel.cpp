@@ -123,7 +123,8 @@ int LivePanel::polledRow() const {
 
 void LivePanel::showValues(const std::vector<std::uint16_t>& values, double ms) {
     m_values->showValues(values);
-    m_L_LiveState->setText(QStringLiteral("%1 %2").arg(QLocale().toString(ms, 'f', 1), m_texts[added::ColumnMs]));
+    m_L_LiveState->setText(
+        QStringLiteral("%1 %2").arg(QLocale().toString(ms, 'f', 1), m_texts[added::ColumnMs]));
     const auto point = static_cast<std::size_t>(m_chartedPoint);
     if (m_chart->isVisible() && point < values.size())
         m_chart->addValue(values[point]);

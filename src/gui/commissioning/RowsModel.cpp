@@ -60,8 +60,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     const commissioning::RowResult& r = line.result;
     const gateway::GatewayEntry& e = r.entry;
     // A row the check did not reach reads "not checked" once it has ended.
-    const commissioning::Verdict shown =
-        m_finished && r.verdict == commissioning::Verdict::Pending ? commissioning::Verdict::Skipped : r.verdict;
+    const commissioning::Verdict shown = m_finished && r.verdict == commissioning::Verdict::Pending
+                                             ? commissioning::Verdict::Skipped
+                                             : r.verdict;
 
     if (index.column() == ColVerdict) {
         const VerdictLook look = verdictLook(shown, m_texts);
@@ -81,7 +82,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole) {
         const bool text = index.column() == ColDataType || index.column() == ColValues ||
                           index.column() == ColReason || index.column() == ColFinding;
-        return text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role == Qt::ToolTipRole && (index.column() == ColReason || index.column() == ColFinding)) {
         const QString text = data(index, Qt::DisplayRole).toString();
@@ -105,8 +107,9 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
     case ColRtuAddress:
         return commissioning::addressWithReference(e.dataType, e.rtuAddress);
     case ColMs:
-        return r.verdict == commissioning::Verdict::Pending || r.ms <= 0 ? QVariant()
-                                                                       : QVariant(QLocale().toString(r.ms, 'f', 1));
+        return r.verdict == commissioning::Verdict::Pending || r.ms <= 0
+                   ? QVariant()
+                   : QVariant(QLocale().toString(r.ms, 'f', 1));
     case ColValues:
         return firstValues(r.values, kShownValues);
     case ColReason:
@@ -122,13 +125,18 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     // The mapping's columns are named as the translate table names them.
-    static constexpr int kHeaders[ColumnCount] = {
-        kTranslateFirstHeaderText + ColRowNumber,  kTranslateFirstHeaderText + ColDataType,
-        kTranslateFirstHeaderText + ColSlaveIdTcp, kTranslateFirstHeaderText + ColAddressTcp,
-        kTranslateFirstHeaderText + ColNPoint,     kTranslateFirstHeaderText + ColSlaveId,
-        kTranslateFirstHeaderText + ColAddress,    added::ColumnVerdict,
-        added::ColumnMs,                           added::ColumnFirstValues,
-        added::ColumnReason,                       added::ColumnFinding};
+    static constexpr int kHeaders[ColumnCount] = {kTranslateFirstHeaderText + ColRowNumber,
+                                                  kTranslateFirstHeaderText + ColDataType,
+                                                  kTranslateFirstHeaderText + ColSlaveIdTcp,
+                                                  kTranslateFirstHeaderText + ColAddressTcp,
+                                                  kTranslateFirstHeaderText + ColNPoint,
+                                                  kTranslateFirstHeaderText + ColSlaveId,
+                                                  kTranslateFirstHeaderText + ColAddress,
+                                                  added::ColumnVerdict,
+                                                  added::ColumnMs,
+                                                  added::ColumnFirstValues,
+                                                  added::ColumnReason,
+                                                  added::ColumnFinding};
     return m_texts[kHeaders[section]];
 }
 

@@ -54,7 +54,9 @@ public:
 
     // The line of row `number`, or -1.
     int lineOfRow(int number) const;
-    const commissioning::RowResult& result(int line) const { return m_rows[static_cast<size_t>(line)].result; }
+    const commissioning::RowResult& result(int line) const {
+        return m_rows[static_cast<size_t>(line)].result;
+    }
     const commissioning::RowPlan* plan(int line) const;
 
     void applyTexts();

@@ -58,9 +58,9 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QAbstractTableModel::headerData(section, orientation, role);
     static constexpr int kHeaders[ColumnCount] = {
-        added::StatisticsSlave,      added::StatisticsRequests,  added::StatisticsAnswers,
-        added::StatisticsExceptions, added::StatisticsTimeouts,  added::StatisticsBadFrames,
-        added::StatisticsShortest,   added::StatisticsMean,      added::StatisticsLongest};
+        added::StatisticsSlave,      added::StatisticsRequests, added::StatisticsAnswers,
+        added::StatisticsExceptions, added::StatisticsTimeouts, added::StatisticsBadFrames,
+        added::StatisticsShortest,   added::StatisticsMean,     added::StatisticsLongest};
     return m_texts[kHeaders[section]];
 }
 

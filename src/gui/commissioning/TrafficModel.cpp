@@ -70,8 +70,9 @@ QVariant TrafficModel::data(const QModelIndex& index, int role) const {
     case ColOutcome:
         return outcomeText(r);
     case ColMs:
-        return r.outcome == commissioning::ExchangeOutcome::Pending ? QVariant()
-                                                                   : QVariant(QLocale().toString(r.ms, 'f', 1));
+        return r.outcome == commissioning::ExchangeOutcome::Pending
+                   ? QVariant()
+                   : QVariant(QLocale().toString(r.ms, 'f', 1));
     default:
         return {};
     }

@@ -19,7 +19,17 @@ class TextTable;
 class TrafficModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColTime, ColUnit, ColFunction, ColAddress, ColCount, ColRow, ColOutcome, ColMs, ColumnCount };
+    enum Column {
+        ColTime,
+        ColUnit,
+        ColFunction,
+        ColAddress,
+        ColCount,
+        ColRow,
+        ColOutcome,
+        ColMs,
+        ColumnCount
+    };
 
     static constexpr int kDefaultBatchMs = 100;
     static constexpr int kDefaultCapacity = 100'000;

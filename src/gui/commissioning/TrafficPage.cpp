@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
@@ -57,16 +58,17 @@ TrafficPage::TrafficPage(const TextTable& texts, UserDialogs& dialogs, FileChoos
     m_G_Traffic->verticalHeader()->setDefaultSectionSize(m_G_Traffic->fontMetrics().height() + 6);
     m_G_Traffic->horizontalHeader()->setStretchLastSection(true);
     const QFontMetrics metrics(font());
-    m_G_Traffic->setColumnWidth(TrafficModel::ColTime, metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
+    m_G_Traffic->setColumnWidth(TrafficModel::ColTime,
+                                metrics.horizontalAdvance(QStringLiteral("00:00:00.000")) + 16);
     for (const int column : {TrafficModel::ColUnit, TrafficModel::ColFunction, TrafficModel::ColCount,
                              TrafficModel::ColRow, TrafficModel::ColMs})
         m_G_Traffic->setColumnWidth(column, metrics.horizontalAdvance(QStringLiteral("Function")) + 16);
-    m_G_Traffic->setColumnWidth(TrafficModel::ColAddress, metrics.horizontalAdvance(QStringLiteral("Address0")) + 16);
+    m_G_Traffic->setColumnWidth(TrafficModel::ColAddress,
+                                metrics.horizontalAdvance(QStringLiteral("Address0")) + 16);
 
     // The view follows new lines while it stands at the end; a user who scrolled up stays put.
-    connect(m_G_Traffic->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        m_followEnd = value == m_G_Traffic->verticalScrollBar()->maximum();
-    });
+    connect(m_G_Traffic->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this](int value) { m_followEnd = value == m_G_Traffic->verticalScrollBar()->maximum(); });
     connect(m_filter, &QAbstractItemModel::rowsInserted, this, [this] {
         if (m_followEnd)
             m_G_Traffic->scrollToBottom();
@@ -76,7 +78,8 @@ TrafficPage::TrafficPage(const TextTable& texts, UserDialogs& dialogs, FileChoos
     connect(m_Btn_ExportTraffic, &QPushButton::clicked, this, &TrafficPage::exportCsv);
     connect(m_E_FilterRow, &QSpinBox::valueChanged, m_filter, &TrafficFilter::setRow);
     connect(m_CB_FilterOutcome, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_filter->setOutcomes(static_cast<TrafficFilter::Outcomes>(m_CB_FilterOutcome->itemData(index).toInt()));
+        m_filter->setOutcomes(
+            static_cast<TrafficFilter::Outcomes>(m_CB_FilterOutcome->itemData(index).toInt()));
     });
 
     auto* tools = new QHBoxLayout;
@@ -121,7 +124,7 @@ void TrafficPage::fillOutcomeChoices() {
     for (const auto& [outcomes, text] : choices) {
         // "error: %1" names the kind without its detail.
         QString caption = m_texts[text];
-        caption.remove(QStringLiteral(": %1"));
+        caption.remove(QRegularExpression(QStringLiteral("\\s*:\\s*%1")));
         m_CB_FilterOutcome->addItem(caption, static_cast<int>(outcomes));
     }
     m_CB_FilterOutcome->setCurrentIndex(std::max(0, chosen));
@@ -153,7 +156,8 @@ void TrafficPage::showWaiting(int waiting) {
 
 void TrafficPage::exportCsv() {
     m_model->flush();
-    const QString path = m_files.chooseFileToSave(window(), m_texts[added::GridExportCsv], QString(), kCsvFilter);
+    const QString path =
+        m_files.chooseFileToSave(window(), m_texts[added::GridExportCsv], QString(), kCsvFilter);
     if (path.isEmpty())
         return;
     // What the filter shows is what is exported.

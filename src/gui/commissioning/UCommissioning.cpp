@@ -227,7 +227,8 @@ bool TFCommissioning::loadConfiguration() {
     }
     // The rows as the check will read them, each with what the table analysis finds in it.
     m_findings.clear();
-    for (const ConfigurationEntry& warning : reviewConfiguration(m_context.state.ProjectDir, texts).warnings) {
+    for (const ConfigurationEntry& warning :
+         reviewConfiguration(m_context.state.ProjectDir, texts).warnings) {
         for (const int row : warning.rows)
             m_findings[row].append(warning.message);
     }
@@ -244,7 +245,8 @@ std::optional<commissioning::CheckTarget> TFCommissioning::prepareTarget(bool re
     if (!m_target->simulatorChosen()) {
         m_simulator.stop();
         m_target->setSimulatorInfo({});
-        const DeviceEndpointReading reading = readDeviceEndpoint(m_target->addressText(), m_target->portText());
+        const DeviceEndpointReading reading =
+            readDeviceEndpoint(m_target->addressText(), m_target->portText());
         if (!reading.endpoint) {
             m_context.dialogs.showError(this, texts[reading.failureText].arg(m_target->addressText()));
             m_target->focusFieldOf(reading.failureText);
@@ -300,11 +302,14 @@ void TFCommissioning::Btn_RunClick() {
     m_rows->startPlan(m_check->plan(), m_findings);
     connect(m_check.get(), &commissioning::CommissioningCheck::rowFinished, m_rows, &RowsModel::showRow);
     connect(m_check.get(), &commissioning::CommissioningCheck::edgeFinished, m_rows, &RowsModel::showEdge);
-    connect(m_check.get(), &commissioning::CommissioningCheck::exchangeSent, m_traffic, &TrafficPage::exchangeSent);
+    connect(m_check.get(), &commissioning::CommissioningCheck::exchangeSent, m_traffic,
+            &TrafficPage::exchangeSent);
     connect(m_check.get(), &commissioning::CommissioningCheck::exchangeFinished, m_traffic,
             &TrafficPage::exchangeFinished);
-    connect(m_check.get(), &commissioning::CommissioningCheck::progress, this, &TFCommissioning::showProgress);
-    connect(m_check.get(), &commissioning::CommissioningCheck::finished, this, &TFCommissioning::checkFinished);
+    connect(m_check.get(), &commissioning::CommissioningCheck::progress, this,
+            &TFCommissioning::showProgress);
+    connect(m_check.get(), &commissioning::CommissioningCheck::finished, this,
+            &TFCommissioning::checkFinished);
     m_checkedAt = QDateTime::currentDateTime();
     m_L_Summary->clear();
     setRunning(true);
@@ -356,9 +361,9 @@ void TFCommissioning::showBudget(const commissioning::Budget& budget, bool measu
     const TextTable& texts = m_context.state.Texts;
     const QLocale locale;
     const QString estimated = locale.toString(budget.estimatedMs, 'f', 0);
-    m_L_Budget->setText(measured ? texts[added::BudgetMeasured].arg(estimated,
-                                                                   locale.toString(budget.measuredMs, 'f', 0))
-                                 : texts[added::BudgetEstimated].arg(estimated));
+    m_L_Budget->setText(
+        measured ? texts[added::BudgetMeasured].arg(estimated, locale.toString(budget.measuredMs, 'f', 0))
+                 : texts[added::BudgetEstimated].arg(estimated));
 }
 
 void TFCommissioning::refreshStatistics() {
@@ -412,9 +417,9 @@ void TFCommissioning::Btn_ReportClick() {
     if (!m_outcome || isRunning())
         return;
     const TextTable& texts = m_context.state.Texts;
-    QString path = m_context.fileChooser.chooseFileToSave(this, texts[added::ReportChooserCaption],
-                                                          m_context.state.ProjectDir,
-                                                          texts[added::ReportChooserFilter]);
+    QString path =
+        m_context.fileChooser.chooseFileToSave(this, texts[added::ReportChooserCaption],
+                                               m_context.state.ProjectDir, texts[added::ReportChooserFilter]);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -422,9 +427,9 @@ void TFCommissioning::Btn_ReportClick() {
     const commissioning::CheckReport report =
         commissioning::makeCheckReport(m_image, m_context.state.LastProjectName, *m_outcome, m_checkedAt);
     QString error;
-    const bool written = isHtmlPath(path)
-                             ? commissioning::writeReportHtml(report, texts, path, &error)
-                             : report::writeReportPdf(report, texts, path, report::defaultPaperSize(), &error);
+    const bool written =
+        isHtmlPath(path) ? commissioning::writeReportHtml(report, texts, path, &error)
+                         : report::writeReportPdf(report, texts, path, report::defaultPaperSize(), &error);
     if (!written)
         m_context.dialogs.showError(this, texts[added::ReportNotWritten].arg(error));
 }

@@ -9,9 +9,9 @@
 #include "gui/widgets/BandedDialog.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QStringList>
-#include <QDateTime>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -59,7 +59,9 @@ public:
     // For tests and the screenshots: how the simulator runs (wire time, ...) and what is planted
     // in it before it starts; the interval of the live poll and of the statistics.
     void setSimulatorOptions(const gateway::EngineOptions& options) { m_simulatorOptions = options; }
-    void setSimulatorPreparation(SimulatorThread::Preparation prepare) { m_prepareSimulator = std::move(prepare); }
+    void setSimulatorPreparation(SimulatorThread::Preparation prepare) {
+        m_prepareSimulator = std::move(prepare);
+    }
     void setRefreshInterval(int ms);
     SimulatorThread& simulator() { return m_simulator; }
 

@@ -162,7 +162,7 @@ void TFZevazerazueFirmWare::buildControls() {
     shape1->setFrameShadow(QFrame::Sunken);
 
     const QList<FlatButton*> stepButtons = {
-        m_Btn_New,           m_Btn_Open, m_Btn_Prm_Gen, m_Btn_TranslateTable, m_Btn_Enable_Functions,
+        m_Btn_New,           m_Btn_Open,         m_Btn_Prm_Gen, m_Btn_TranslateTable, m_Btn_Enable_Functions,
         m_Btn_CreateBin_UDP, m_Btn_Commissioning};
     for (FlatButton* button : stepButtons)
         button->setMinimumWidth(190);

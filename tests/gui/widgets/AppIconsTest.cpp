@@ -78,9 +78,9 @@ TEST(AppIconsTest, EveryIconIsScalableAndDrawnAfreshAtSmallAndLargeSizes) {
 }
 
 TEST(AppIconsTest, DrawnIconsAreFlatSvgOnTheirOwn) {
-    for (const char* path : {icons::kInformationPath, icons::kOptionsPath, icons::kClosePath,
-                             icons::kWarningPath, icons::kQuestionPath, icons::kPassedPath,
-                             icons::kNotCheckedPath}) {
+    for (const char* path :
+         {icons::kInformationPath, icons::kOptionsPath, icons::kClosePath, icons::kWarningPath,
+          icons::kQuestionPath, icons::kPassedPath, icons::kNotCheckedPath}) {
         SCOPED_TRACE(path);
         QFile file(QString::fromLatin1(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
