@@ -36,7 +36,6 @@ namespace zz {
 namespace {
 
 constexpr int kRefreshMs = 1000;
-constexpr std::int64_t kQueueMarginMs = 500;
 
 QTableView* resultGrid(const QString& objectName, QWidget* parent) {
     auto* grid = new QTableView(parent);
@@ -232,10 +231,9 @@ bool TFCommissioning::loadConfiguration() {
         for (const int row : warning.rows)
             m_findings[row].append(warning.message);
     }
-    const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, {});
+    const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, m_checkOptions);
     m_rows->startPlan(plan, m_findings);
-    showBudget(commissioning::estimateBudget(*m_model, plan, commissioning::CheckOptions{}.slaveTurnaroundUs),
-               false);
+    showBudget(commissioning::estimateBudget(*m_model, plan, m_checkOptions.slaveTurnaroundUs), false);
     return true;
 }
 
@@ -285,7 +283,8 @@ void TFCommissioning::Btn_RunClick() {
     if (!loadConfiguration())
         return;
     const TextTable& texts = m_context.state.Texts;
-    commissioning::CheckOptions options;
+    commissioning::CheckOptions options = m_checkOptions;
+    options.writeTest = false;
     if (m_CB_WriteTest->isChecked()) {
         if (!m_context.dialogs.askYesNo(this, texts[added::WriteTestQuestion]))
             return;
@@ -385,7 +384,8 @@ void TFCommissioning::startLivePoll(const QModelIndex& index) {
     const std::optional<commissioning::CheckTarget> target = prepareTarget(false);
     if (!target)
         return;
-    const int timeoutMs = commissioning::requestTimeoutMs(*m_model, row->blockReads.front(), kQueueMarginMs);
+    const int timeoutMs =
+        commissioning::requestTimeoutMs(*m_model, row->blockReads.front(), m_checkOptions.queueMarginMs);
     m_live->poll(*target, *row, timeoutMs);
 }
 

@@ -63,6 +63,8 @@ public:
         m_prepareSimulator = std::move(prepare);
     }
     void setRefreshInterval(int ms);
+    // The check's margins (the write test is the window's own choice).
+    void setCheckOptions(const commissioning::CheckOptions& options) { m_checkOptions = options; }
     SimulatorThread& simulator() { return m_simulator; }
 
 protected:
@@ -111,6 +113,7 @@ private:
     SimulatorThread m_simulator;
     gateway::EngineOptions m_simulatorOptions;
     SimulatorThread::Preparation m_prepareSimulator;
+    commissioning::CheckOptions m_checkOptions;
     std::unique_ptr<commissioning::CommissioningCheck> m_check;
     commissioning::CheckTarget m_checkTarget;
     QByteArray m_image;
