@@ -13,5 +13,10 @@ int runTable(const QStringList& args);
 int runDiff(const QStringList& args);
 int runRestore(const QStringList& args);
 int runSimulate(const QStringList& args);
+int runVerify(const QStringList& args);
+
+// True when the command in `args` (its name first) needs a QGuiApplication: verify writing a PDF
+// report lays it out with Qt Gui.
+bool commandNeedsGuiApplication(const QStringList& args);
 
 } // namespace zz::cli

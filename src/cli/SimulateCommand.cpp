@@ -1,5 +1,6 @@
 #include "cli/CliOutput.h"
 #include "cli/Commands.h"
+#include "cli/EngineArguments.h"
 #include "core/common/Errors.h"
 #include "core/image/ImageComposer.h"
 #include "gateway/GatewayEngine.h"
@@ -38,39 +39,6 @@ struct SimulateArguments {
     QString log;
 };
 
-// "ADDR:PORT", "[ADDR]:PORT" for IPv6.
-bool parseListen(const QString& text, QHostAddress* address, int* port) {
-    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-    if (colon <= 0)
-        return false;
-    QString host = text.left(colon);
-    if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
-        host = host.mid(1, host.size() - 2);
-    bool ok = false;
-    *port = text.mid(colon + 1).toInt(&ok);
-    return ok && *port >= 0 && *port <= 65535 && address->setAddress(host);
-}
-
-bool parseCount(const QString& text, int low, int* value) {
-    bool ok = false;
-    *value = text.toInt(&ok);
-    return ok && *value >= low;
-}
-
-// "SLAVE:KIND[:ARG]"
-bool parseFault(const QString& text, std::map<int, gateway::SlaveFault>* faults) {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    bool ok = false;
-    const int slave = text.left(colon).toInt(&ok);
-    if (colon <= 0 || !ok || slave < gateway::kFirstSlaveAddress || slave > gateway::kLastSlaveAddress)
-        return false;
-    const std::optional<gateway::SlaveFault> fault = gateway::faultFromText(text.mid(colon + 1));
-    if (!fault)
-        return false;
-    (*faults)[slave] = *fault;
-    return true;
-}
-
 bool parseArguments(const QStringList& args, SimulateArguments* parsed) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
@@ -80,7 +48,7 @@ bool parseArguments(const QStringList& args, SimulateArguments* parsed) {
         } else if (arg == QStringLiteral("--reply-broadcast")) {
             parsed->options.replyBroadcast = true;
         } else if (arg == QStringLiteral("--listen") && hasValue) {
-            if (!parseListen(args[++i], &parsed->options.listenAddress, &parsed->options.listenPort))
+            if (!parseListenAddress(args[++i], &parsed->options.listenAddress, &parsed->options.listenPort))
                 return false;
         } else if (arg == QStringLiteral("--serial") && hasValue) {
             parsed->options.serialDevice = args[++i];

@@ -4,7 +4,9 @@
 #include "core/workspace/UComon.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -50,6 +52,13 @@ const std::vector<Command>& commands() {
          "         [--log FILE|-] [--no-wire-time] [--max-connections N] [--retries N] [--reply-broadcast]\n"
          "                          run the configuration as the converter would: Modbus TCP in, RTU out",
          zz::cli::runSimulate},
+        {"verify",
+         "verify CONFIG_DIR|BANK_FILE (--device HOST[:PORT] | --simulate) [--json | --csv]\n"
+         "         [--report FILE.pdf|FILE.html] [--read SLAVE:TYPE:START:COUNT]... [--poll-list FILE.csv]\n"
+         "         [--write-test [--confirm-plant-writes]] [--margin MS] [--no-wire-time] [--fault "
+         "SLAVE:KIND[:ARG]]...\n"
+         "                          check every translate-table row through the converter or the simulator",
+         zz::cli::runVerify},
     };
     return list;
 }
@@ -62,10 +71,23 @@ void printHelp() {
         "\n  --help                  this text\n  --version               the program version"));
 }
 
+// A PDF needs Qt Gui for its fonts; a terminal has no display, so Qt draws offscreen unless the
+// user chose a platform.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[]) {
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args.append(QString::fromLocal8Bit(argv[i]));
+    if (!zz::cli::commandNeedsGuiApplication(args))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (args.isEmpty()) {

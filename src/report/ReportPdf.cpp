@@ -3,75 +3,27 @@
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
 #include "core/lang/TextTable.h"
+#include "report/ReportPages.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
-#include <QFont>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTextDocument>
 
 namespace zz::report {
 
 namespace {
 
+// The report is laid out at one resolution whatever it is drawn on, so the PDF and the page
+// images break lines and pages in the same places.
+constexpr int kLayoutDpi = 96;
+constexpr int kPdfDpi = 300;
+
 QPageLayout pageLayoutOf(PaperSize paper) {
     return QPageLayout(QPageSize(paper == PaperSize::Letter ? QPageSize::Letter : QPageSize::A4),
                        QPageLayout::Portrait, QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
 }
-
-// The report laid out for one paint device: its pages are the document's, and each gets a foot
-// with the configuration and the page number.
-class ReportPages {
-public:
-    ReportPages(const commissioning::CheckReport& report, const TextTable& texts, const QPageLayout& layout,
-                QPaintDevice* device)
-        : m_name(report.configurationName) {
-        const int dpi = device->logicalDpiY();
-        const QRect paintRect = layout.paintRectPixels(dpi);
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setStyleHint(QFont::SansSerif);
-        font.setPointSizeF(8);
-        m_footFont = font;
-        m_document.setDefaultFont(font);
-        m_document.documentLayout()->setPaintDevice(device);
-        m_document.setDocumentMargin(0);
-        m_document.setHtml(commissioning::reportHtml(report, texts));
-        m_footHeight = QFontMetricsF(font, device).height() * 2;
-        m_page = QSizeF(paintRect.width(), paintRect.height() - m_footHeight);
-        m_document.setPageSize(m_page);
-    }
-
-    int pageCount() const { return m_document.pageCount(); }
-
-    // Paints page `page` with its top left corner of the printable area at `origin`.
-    void paint(QPainter& painter, int page, QPointF origin) {
-        painter.save();
-        painter.translate(origin);
-        painter.save();
-        painter.translate(0, -page * m_page.height());
-        const QRectF clip(0, page * m_page.height(), m_page.width(), m_page.height());
-        painter.setClipRect(clip);
-        m_document.drawContents(&painter, clip);
-        painter.restore();
-        painter.setFont(m_footFont);
-        painter.setPen(QColor(0x55, 0x55, 0x55));
-        const QRectF foot(0, m_page.height() + m_footHeight / 2, m_page.width(), m_footHeight / 2);
-        painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_name);
-        painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 / %2").arg(page + 1).arg(pageCount()));
-        painter.restore();
-    }
-
-private:
-    QString m_name;
-    QTextDocument m_document;
-    QFont m_footFont;
-    qreal m_footHeight = 0;
-    QSizeF m_page;
-};
 
 } // namespace
 
@@ -80,23 +32,52 @@ PaperSize defaultPaperSize() {
                                                                               : PaperSize::A4;
 }
 
-bool writeReportPdf(const commissioning::CheckReport& report, const TextTable& texts, const QString& path,
-                    PaperSize paper, QString* error) {
+ReportDocument::ReportDocument(const commissioning::CheckReport& report, const TextTable& texts,
+                               PaperSize paper)
+    : m_paper(paper)
+    , m_title(report.configurationName)
+    , m_pages(
+          std::make_unique<ReportPages>(commissioning::reportHtml(report, texts), report.configurationName,
+                                        pageLayoutOf(paper).paintRectPixels(kLayoutDpi).size(), kLayoutDpi)) {
+}
+
+ReportDocument::~ReportDocument() = default;
+
+int ReportDocument::pageCount() const {
+    return m_pages->pageCount();
+}
+
+QImage ReportDocument::renderPage(int page, int dpi) const {
+    const QPageLayout layout = pageLayoutOf(m_paper);
+    QImage image(layout.fullRectPixels(dpi).size(), QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    m_pages->paint(painter, page, layout.paintRectPixels(dpi).topLeft(),
+                   static_cast<qreal>(dpi) / kLayoutDpi);
+    painter.end();
+    return image;
+}
+
+bool ReportDocument::writePdf(const QString& path, QString* error) const {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(pageLayoutOf(paper));
-        writer.setResolution(300);
-        writer.setTitle(report.configurationName);
+        writer.setPageLayout(pageLayoutOf(m_paper));
+        writer.setResolution(kPdfDpi);
+        writer.setTitle(m_title);
         writer.setCreator(QStringLiteral("Zevazerazu"));
-        ReportPages pages(report, texts, writer.pageLayout(), &writer);
         QPainter painter(&writer);
-        for (int page = 0; page < pages.pageCount(); ++page) {
+        for (int page = 0; page < pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
-            // The writer's origin is already the printable area's corner.
-            pages.paint(painter, page, QPointF(0, 0));
+            // The writer's origin is the printable area's corner already.
+            m_pages->paint(painter, page, QPointF(0, 0), static_cast<qreal>(kPdfDpi) / kLayoutDpi);
         }
         painter.end();
     }
@@ -110,36 +91,18 @@ bool writeReportPdf(const commissioning::CheckReport& report, const TextTable& t
     }
 }
 
-namespace {
-
-QImage blankPage(PaperSize paper, int dpi) {
-    const QRect full = pageLayoutOf(paper).fullRectPixels(dpi);
-    QImage image(full.size(), QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(dpi / 0.0254);
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    image.fill(Qt::white);
-    return image;
+bool writeReportPdf(const commissioning::CheckReport& report, const TextTable& texts, const QString& path,
+                    PaperSize paper, QString* error) {
+    return ReportDocument(report, texts, paper).writePdf(path, error);
 }
 
-} // namespace
-
 int reportPageCount(const commissioning::CheckReport& report, const TextTable& texts, PaperSize paper) {
-    QImage device = blankPage(paper, 96);
-    return ReportPages(report, texts, pageLayoutOf(paper), &device).pageCount();
+    return ReportDocument(report, texts, paper).pageCount();
 }
 
 QImage renderReportPage(const commissioning::CheckReport& report, const TextTable& texts, PaperSize paper,
                         int page, int dpi) {
-    QImage image = blankPage(paper, dpi);
-    const QPageLayout layout = pageLayoutOf(paper);
-    ReportPages pages(report, texts, layout, &image);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    pages.paint(painter, page, layout.paintRectPixels(dpi).topLeft());
-    painter.end();
-    return image;
+    return ReportDocument(report, texts, paper).renderPage(page, dpi);
 }
 
 } // namespace zz::report

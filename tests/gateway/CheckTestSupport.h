@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -102,6 +103,7 @@ public:
     }
 
     quint16 port() const { return m_server.serverPort(); }
+    QTcpServer* server() { return &m_server; }
     const std::vector<QByteArray>& requests() const { return m_requests; }
 
 private:

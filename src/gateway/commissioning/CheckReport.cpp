@@ -48,8 +48,32 @@ QString headerRow(const QStringList& headers) {
 }
 
 QString tableStart() {
-    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\" "
-                          "style=\"border-collapse: collapse; border-color: #9a9a9a;\">");
+    return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
+                          "style=\"border-collapse: collapse; border-color: #9a9a9a; font-size: 7pt;\">");
+}
+
+// "1-3, 5, 8-9"
+QString rowRanges(const std::vector<int>& rows) {
+    QStringList parts;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] == rows[j] + 1)
+            ++j;
+        parts.append(i == j ? QString::number(rows[i])
+                            : QStringLiteral("%1\u2013%2").arg(rows[i]).arg(rows[j]));
+        i = j + 1;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// A row's reasons without the note every unwritten row carries: the report says it once.
+std::vector<Reason> withoutWriteNote(const std::vector<Reason>& reasons) {
+    std::vector<Reason> kept;
+    for (const Reason& reason : reasons) {
+        if (reason.kind != ReasonKind::WritePathNotVerified)
+            kept.push_back(reason);
+    }
+    return kept;
 }
 
 // Colour, a sign and the word: never the colour alone.
@@ -102,7 +126,7 @@ int lastOf(const gateway::GatewayEntry& e) {
 
 QString facts(const CheckReport& report, const TextTable& texts) {
     const CheckOutcome& o = report.outcome;
-    const auto fact = [](const QString& name, const QString& value) {
+    const auto fact = [](const QString& name, const QString& value) -> QString {
         return QStringLiteral("<tr><td style=\"font-weight: bold; padding-right: 12px;\">") % esc(name) %
                QStringLiteral("</td><td>") % esc(value) % QStringLiteral("</td></tr>");
     };
@@ -198,9 +222,20 @@ QString allRows(const CheckOutcome& o, const TextTable& texts) {
             cell(addressWithReference(e.dataType, e.rtuAddress)) % verdictCell(r.verdict, texts) %
             cell(r.verdict == Verdict::Pending || r.verdict == Verdict::Skipped ? QString() : msText(r.ms),
                  QStringLiteral("align=\"right\"")) %
-            cell(firstValues(r.values)) % cell(reasonsText(r.reasons, texts)) % QStringLiteral("</tr>");
+            cell(firstValues(r.values)) % cell(reasonsText(withoutWriteNote(r.reasons), texts)) %
+            QStringLiteral("</tr>");
     }
-    return html % QStringLiteral("</table>");
+    html += QStringLiteral("</table>");
+    std::vector<int> unwritten;
+    for (const RowResult& r : o.rows) {
+        if (r.verdict == Verdict::Passed && r.write == WriteCheck::NotVerified)
+            unwritten.push_back(r.entry.row);
+    }
+    if (!unwritten.empty())
+        html += QStringLiteral("<p>") % esc(texts[added::ReasonWritePathNotVerified]) % QStringLiteral(": ") %
+                esc(texts[kRowNumberText].trimmed()) % QLatin1Char(' ') % esc(rowRanges(unwritten)) %
+                QStringLiteral("</p>");
+    return html;
 }
 
 QString edges(const CheckOutcome& o, const TextTable& texts) {

@@ -54,6 +54,6 @@ QString reportHtml(const CheckReport& report, const TextTable& texts);
 bool writeReportHtml(const CheckReport& report, const TextTable& texts, const QString& path, QString* error);
 
 // How many values of a row a report shows.
-inline constexpr int kReportedValues = 8;
+inline constexpr int kReportedValues = 4;
 
 } // namespace zz::commissioning

@@ -704,13 +704,13 @@ struct CommissioningCheck::Private {
     void finishRow(size_t index) {
         RowResult& row = outcome.rows[index];
         if (row.verdict != Verdict::Skipped) {
-            const RowPlan& plan = this->plan.rows[index];
-            if (plan.writable && row.write == WriteCheck::NotVerified) {
+            row.verdict = hasFailure(row.reasons) ? Verdict::Failed : Verdict::Passed;
+            // Beside a failure the note would only distract.
+            if (row.verdict == Verdict::Passed && row.write == WriteCheck::NotVerified) {
                 Reason note;
                 note.kind = ReasonKind::WritePathNotVerified;
                 row.reasons.push_back(note);
             }
-            row.verdict = hasFailure(row.reasons) ? Verdict::Failed : Verdict::Passed;
         }
         if (row.offByOneHint) {
             Reason hint;

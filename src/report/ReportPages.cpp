@@ -1,0 +1,149 @@
+#include "report/ReportPages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
+#include <algorithm>
+
+namespace zz::report {
+
+namespace {
+
+QImage deviceAt(int dpi) {
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    return device;
+}
+
+// The top of a table row, its border included.
+qreal rowTop(const QTextTable& table, int row, QAbstractTextDocumentLayout& layout) {
+    qreal top = -1;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(row, column);
+        if (!cell.isValid() || cell.row() != row)
+            continue;
+        const qreal y = layout.blockBoundingRect(cell.firstCursorPosition().block()).top();
+        top = top < 0 ? y : std::min(top, y);
+    }
+    const QTextTableFormat format = table.format();
+    return top - format.cellPadding() - format.border();
+}
+
+} // namespace
+
+ReportPages::ReportPages(const QString& html, const QString& footText, QSizeF page, int dpi)
+    : m_footText(footText)
+    , m_device(deviceAt(dpi)) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8);
+    // Without hinting, text takes the same room at every scale it is drawn at.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    m_footFont = font;
+    m_document.setDefaultFont(font);
+    m_document.documentLayout()->setPaintDevice(&m_device);
+    m_document.setDocumentMargin(0);
+    m_document.setHtml(html);
+    m_footHeight = QFontMetricsF(font, &m_device).height() * 2;
+    m_page = QSizeF(page.width(), page.height() - m_footHeight);
+    m_document.setTextWidth(m_page.width());
+    cutPages();
+}
+
+void ReportPages::cutPages() {
+    QAbstractTextDocumentLayout& layout = *m_document.documentLayout();
+    bool afterHeading = false;
+    for (QTextFrame::iterator it = m_document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            const QRectF box = layout.frameBoundingRect(frame);
+            // A table stays with the heading above it.
+            if (!afterHeading)
+                m_breaks.push_back(box.top());
+            if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+                const int headingRows = table->format().headerRowCount();
+                TableSpan span{box.top(), box.top(), box.bottom()};
+                if (headingRows > 0 && headingRows < table->rows())
+                    span.headingBottom = rowTop(*table, headingRows, layout);
+                // Never a heading row alone at the foot of a page: the first break is after a row.
+                for (int row = std::max(headingRows, 0) + 1; row < table->rows(); ++row)
+                    m_breaks.push_back(rowTop(*table, row, layout));
+                m_tables.push_back(span);
+            }
+            m_breaks.push_back(box.bottom());
+            afterHeading = false;
+            continue;
+        }
+        const QTextBlock block = it.currentBlock();
+        const QRectF box = layout.blockBoundingRect(block);
+        if (!afterHeading)
+            m_breaks.push_back(box.top());
+        if (const QTextLayout* lines = block.layout()) {
+            for (int i = 1; i < lines->lineCount(); ++i)
+                m_breaks.push_back(box.top() + lines->lineAt(i).y());
+        }
+        afterHeading = block.blockFormat().headingLevel() > 0;
+    }
+    const qreal end = m_document.size().height();
+    m_breaks.push_back(end);
+    std::sort(m_breaks.begin(), m_breaks.end());
+    m_breaks.erase(std::unique(m_breaks.begin(), m_breaks.end()), m_breaks.end());
+
+    qreal y = 0;
+    while (y < end - 0.5) {
+        Page page;
+        const auto table = std::find_if(m_tables.begin(), m_tables.end(), [y](const TableSpan& t) {
+            return t.headingBottom > t.top && t.headingBottom <= y && y < t.bottom - 0.5;
+        });
+        qreal room = m_page.height();
+        if (table != m_tables.end()) {
+            page.heading = Slice{table->top, table->headingBottom};
+            room -= table->headingBottom - table->top;
+        }
+        const qreal limit = y + room;
+        auto next = std::upper_bound(m_breaks.begin(), m_breaks.end(), limit);
+        qreal bottom = next == m_breaks.begin() ? limit : *(next - 1);
+        if (bottom <= y + 0.5)
+            bottom = std::min(limit, end); // something taller than a page: cut it where the page ends
+        page.body = Slice{y, bottom};
+        m_pages.push_back(page);
+        y = bottom;
+    }
+    if (m_pages.empty())
+        m_pages.push_back(Page{std::nullopt, Slice{0, 0}});
+}
+
+void ReportPages::drawSlice(QPainter& painter, const Slice& slice, qreal at) const {
+    painter.save();
+    painter.translate(0, at - slice.top);
+    const QRectF clip(0, slice.top, m_page.width(), slice.bottom - slice.top);
+    painter.setClipRect(clip);
+    m_document.drawContents(&painter, clip);
+    painter.restore();
+}
+
+void ReportPages::paint(QPainter& painter, int page, QPointF origin, qreal scale) const {
+    const Page& p = m_pages.at(static_cast<size_t>(page));
+    painter.save();
+    painter.translate(origin);
+    painter.scale(scale, scale);
+    qreal at = 0;
+    if (p.heading) {
+        drawSlice(painter, *p.heading, at);
+        at += p.heading->bottom - p.heading->top;
+    }
+    drawSlice(painter, p.body, at);
+    painter.setFont(m_footFont);
+    painter.setPen(QColor(0x55, 0x55, 0x55));
+    const QRectF foot(0, m_page.height() + m_footHeight / 2, m_page.width(), m_footHeight / 2);
+    painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_footText);
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("%1 / %2").arg(page + 1).arg(pageCount()));
+    painter.restore();
+}
+
+} // namespace zz::report
