@@ -16,6 +16,8 @@ packages+=(clang libfuzzer-14-dev)
 packages+=(libqt6svg6)
 # The screenshots (scripts/screenshots.sh): DejaVu Sans, which "Verdana" and sans-serif resolve to.
 packages+=(fonts-dejavu-core)
+# The commissioning window's test renders the report's PDF to pictures with pdftoppm.
+packages+=(poppler-utils)
 # The formatting check, and a compiler cache that makes rebuilds of other checkouts cheap.
 packages+=(clang-format ccache)
 

@@ -10,7 +10,8 @@ using namespace zz::test;
 
 TEST(CheckReport, HoldsTheConfigurationTheImageAndTheReadableRanges) {
     const CheckReport report = sampleReport(6);
-    EXPECT_EQ(report.imageChecksum, zz::image::readLittleEndian(reportImage(6), zz::image::offset::Header_Checksum, 4));
+    EXPECT_EQ(report.imageChecksum,
+              zz::image::readLittleEndian(reportImage(6), zz::image::offset::Header_Checksum, 4));
     EXPECT_EQ(report.serialFormat.baudRate, 115200u);
     EXPECT_EQ(report.serialTimeoutMs, 250);
     ASSERT_EQ(report.readableRanges.size(), 6u);
@@ -28,7 +29,8 @@ TEST(CheckReport, HtmlPutsTheFailuresFirstWithEachExceptionAndWhereItCameFrom) {
     ASSERT_GE(failures, 0);
     ASSERT_GT(rows, failures);
     const QString failureSection = html.mid(failures, rows - failures);
-    EXPECT_TRUE(failureSection.contains(QStringLiteral("exception 2 (illegal data address) from the serial slave")));
+    EXPECT_TRUE(
+        failureSection.contains(QStringLiteral("exception 2 (illegal data address) from the serial slave")));
     EXPECT_TRUE(failureSection.contains(QStringLiteral("answered by the mapping of row 1")));
     EXPECT_TRUE(failureSection.contains(QStringLiteral("Not checked: RTU slave 4 did not answer")));
     EXPECT_TRUE(failureSection.contains(QStringLiteral("The converter answers outside the table")));
@@ -40,7 +42,8 @@ TEST(CheckReport, HtmlPutsTheFailuresFirstWithEachExceptionAndWhereItCameFrom) {
     EXPECT_TRUE(html.contains(QStringLiteral("115200 bit/s 8N1; TimeOut (ms): 250")));
     EXPECT_TRUE(html.contains(QStringLiteral("0 (40001) \u2013 9 (40010)")));
     EXPECT_TRUE(html.contains(QStringLiteral("exception 1 (illegal function) from the converter")));
-    EXPECT_TRUE(html.contains(QStringLiteral("3 of 6 rows passed, 2 failed, 1 not checked"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("3 of 6 rows passed, 2 failed, 1 not checked")))
+        << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("\u2713 Passed")));
     EXPECT_TRUE(html.contains(QStringLiteral("\u2717 Failed")));
     // First values: at most four, then an ellipsis.

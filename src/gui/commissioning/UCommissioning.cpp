@@ -246,7 +246,10 @@ std::optional<commissioning::CheckTarget> TFCommissioning::prepareTarget(bool re
         const DeviceEndpointReading reading =
             readDeviceEndpoint(m_target->addressText(), m_target->portText());
         if (!reading.endpoint) {
-            m_context.dialogs.showError(this, texts[reading.failureText].arg(m_target->addressText()));
+            const QString text = reading.failureText == added::TargetAddressInvalid
+                                     ? texts[reading.failureText].arg(m_target->addressText())
+                                     : texts[reading.failureText];
+            m_context.dialogs.showError(this, text);
             m_target->focusFieldOf(reading.failureText);
             return std::nullopt;
         }

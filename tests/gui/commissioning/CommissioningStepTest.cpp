@@ -1,8 +1,8 @@
+#include "PlantConfiguration.h"
 #include "core/workspace/Configurations.h"
 #include "gui/widgets/FlatButton.h"
 #include "gui/workspace/UZevazerazueFirmWare.h"
 #include "support/GuiFakes.h"
-#include "PlantConfiguration.h"
 
 #include <QDialog>
 #include <QDir>
@@ -85,7 +85,8 @@ TEST_F(CommissioningStepTest, ALanguageChangeReachesTheStepAndAnOpenedWindow) {
     test::writePlantConfiguration(world.path(QStringLiteral("PROJECTS/Plant")), test::plantRows(), 40, true);
     remember(QStringLiteral("Plant"));
     start();
-    test::whenModalOpens(QStringLiteral("FCommissioning"), [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    test::whenModalOpens(QStringLiteral("FCommissioning"),
+                         [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
     control<FlatButton>("Btn_Commissioning")->click();
     world.state.Texts.set(800, QStringLiteral("Passo 6"));
     world.state.Texts.set(803, QStringLiteral("Messa in servizio"));

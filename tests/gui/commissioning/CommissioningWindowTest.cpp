@@ -1,6 +1,7 @@
+#include "PlantConfiguration.h"
+#include "core/image/ImageComposer.h"
 #include "core/lang/AddedTexts.h"
 #include "gateway/GatewayEngine.h"
-#include "core/image/ImageComposer.h"
 #include "gateway/SimulatedBus.h"
 #include "gateway/SimulatedPattern.h"
 #include "gateway/commissioning/ExchangeCsv.h"
@@ -12,7 +13,6 @@
 #include "gui/commissioning/UCommissioning.h"
 #include "gui/widgets/FlatButton.h"
 #include "support/GuiFakes.h"
-#include "PlantConfiguration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,7 +68,8 @@ protected:
     RowsModel* rows() const { return qobject_cast<RowsModel*>(control<QTableView>("G_Rows")->model()); }
     QTableView* trafficView() const { return control<QTableView>("G_Traffic"); }
     TrafficModel* traffic() const {
-        return qobject_cast<TrafficModel*>(qobject_cast<TrafficFilter*>(trafficView()->model())->sourceModel());
+        return qobject_cast<TrafficModel*>(
+            qobject_cast<TrafficFilter*>(trafficView()->model())->sourceModel());
     }
     QString cell(int row, int column, int role = Qt::DisplayRole) const {
         return rows()->data(rows()->index(rows()->lineOfRow(row), column), role).toString();
@@ -77,7 +78,9 @@ protected:
         control<FlatButton>("Btn_Run")->click();
         return test::waitUntil([this] { return !window->isRunning() && window->lastOutcome(); }, limitMs);
     }
-    QString verdictWords(Verdict verdict) const { return commissioning::verdictText(verdict, world.state.Texts); }
+    QString verdictWords(Verdict verdict) const {
+        return commissioning::verdictText(verdict, world.state.Texts);
+    }
 };
 
 TEST_F(CommissioningWindowTest, RowsTurnToPassedAndFailedAsTheMistakesSay) {
@@ -94,7 +97,8 @@ TEST_F(CommissioningWindowTest, RowsTurnToPassedAndFailedAsTheMistakesSay) {
     EXPECT_TRUE(outcome.connectionError.isEmpty()) << outcome.connectionError.toStdString();
     for (int row = 1; row <= 50; ++row) {
         Verdict expected = Verdict::Passed;
-        if ((row >= test::kFirstSwitchedOffRow && row <= test::kLastSwitchedOffRow) || row == test::kShadowedRow)
+        if ((row >= test::kFirstSwitchedOffRow && row <= test::kLastSwitchedOffRow) ||
+            row == test::kShadowedRow)
             expected = Verdict::Failed;
         if (row == test::kRowOfSilentSlave)
             expected = Verdict::Skipped;
@@ -107,10 +111,12 @@ TEST_F(CommissioningWindowTest, RowsTurnToPassedAndFailedAsTheMistakesSay) {
     EXPECT_NE(rows()->data(failed, Qt::BackgroundRole),
               rows()->data(rows()->index(0, RowsModel::ColVerdict), Qt::BackgroundRole));
     // The reasons say what went wrong in words.
-    EXPECT_TRUE(cell(test::kShadowedRow, RowsModel::ColReason).contains(QString::number(test::kShadowingRow)));
+    EXPECT_TRUE(
+        cell(test::kShadowedRow, RowsModel::ColReason).contains(QString::number(test::kShadowingRow)));
     EXPECT_TRUE(cell(test::kFirstSwitchedOffRow, RowsModel::ColReason)
                     .contains(commissioning::exceptionText(1, world.state.Texts), Qt::CaseInsensitive));
-    EXPECT_TRUE(cell(test::kRowOfSilentSlave, RowsModel::ColReason).contains(QString::number(test::kSilentSlave)));
+    EXPECT_TRUE(
+        cell(test::kRowOfSilentSlave, RowsModel::ColReason).contains(QString::number(test::kSilentSlave)));
     // Answer time and first values of a row that passed.
     EXPECT_FALSE(cell(1, RowsModel::ColMs).isEmpty());
     // Row 1 holds ten registers of slave 1 from 1000: the first eight show, and that more follow.
@@ -120,7 +126,9 @@ TEST_F(CommissioningWindowTest, RowsTurnToPassedAndFailedAsTheMistakesSay) {
     for (int i = 0; i < RowsModel::kShownValues; ++i)
         EXPECT_EQ(values[i].toInt(), gateway::simulatedRegister(3, 1, 1000 + i)) << i;
 
-    EXPECT_TRUE(control<QLabel>("L_Summary")->text().startsWith(QStringLiteral("43 of 50 rows passed, 6 failed, 1 not")))
+    EXPECT_TRUE(control<QLabel>("L_Summary")
+                    ->text()
+                    .startsWith(QStringLiteral("43 of 50 rows passed, 6 failed, 1 not")))
         << control<QLabel>("L_Summary")->text().toStdString();
     EXPECT_TRUE(control<QLabel>("L_Budget")->text().contains(QStringLiteral("measured")));
     EXPECT_TRUE(control<FlatButton>("Btn_Report")->isEnabled());
@@ -140,7 +148,8 @@ TEST_F(CommissioningWindowTest, TrafficFillsAndCanBePausedFilteredAndExported) {
     control<QSpinBox>("E_FilterRow")->setValue(test::kFirstSwitchedOffRow);
     ASSERT_GT(filter->rowCount(), 0);
     for (int line = 0; line < filter->rowCount(); ++line)
-        EXPECT_EQ(traffic()->record(filter->mapToSource(filter->index(line, 0)).row()).row, test::kFirstSwitchedOffRow);
+        EXPECT_EQ(traffic()->record(filter->mapToSource(filter->index(line, 0)).row()).row,
+                  test::kFirstSwitchedOffRow);
     control<QSpinBox>("E_FilterRow")->setValue(0);
     auto* outcomes = control<QComboBox>("CB_FilterOutcome");
     outcomes->setCurrentIndex(outcomes->findData(static_cast<int>(TrafficFilter::Outcomes::NotOk)));
@@ -173,7 +182,8 @@ TEST_F(CommissioningWindowTest, CancelStopsTheCheckWithinASecondAndLeavesTheRest
     open(true);
     control<FlatButton>("Btn_Run")->click();
     ASSERT_TRUE(window->isRunning());
-    ASSERT_TRUE(test::waitUntil([this] { return cell(3, RowsModel::ColVerdict) == verdictWords(Verdict::Passed); }));
+    ASSERT_TRUE(
+        test::waitUntil([this] { return cell(3, RowsModel::ColVerdict) == verdictWords(Verdict::Passed); }));
     EXPECT_FALSE(control<FlatButton>("Btn_Run")->isEnabled());
     EXPECT_FALSE(control<QRadioButton>("RB_Device")->isEnabled());
 
@@ -181,7 +191,8 @@ TEST_F(CommissioningWindowTest, CancelStopsTheCheckWithinASecondAndLeavesTheRest
     stopping.start();
     control<FlatButton>("Btn_Cancel")->click();
     ASSERT_TRUE(test::waitUntil([this] { return !window->isRunning(); }, 1000));
-    std::printf("[ measured ] Cancel stopped the check after %lld ms\n", static_cast<long long>(stopping.elapsed()));
+    std::printf("[ measured ] Cancel stopped the check after %lld ms\n",
+                static_cast<long long>(stopping.elapsed()));
     ASSERT_NE(window->lastOutcome(), nullptr);
     EXPECT_TRUE(window->lastOutcome()->cancelled);
     EXPECT_EQ(cell(400, RowsModel::ColVerdict), verdictWords(Verdict::Pending));
@@ -209,10 +220,12 @@ TEST_F(CommissioningWindowTest, ReportIsWrittenAsPdfAndHtmlAndThePdfRenders) {
     // Rendered as a customer would print it: every page has something on it.
     const QString prefix = world.path(QStringLiteral("page"));
     QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf, prefix});
     ASSERT_TRUE(pdftoppm.waitForFinished(30000));
     ASSERT_EQ(pdftoppm.exitCode(), 0) << pdftoppm.readAllStandardError().toStdString();
-    const QStringList pages = QDir(world.dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    const QStringList pages =
+        QDir(world.dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
     ASSERT_GE(pages.size(), 2); // 50 rows do not fit one page
     for (const QString& name : pages) {
         const QImage image(world.path(name));
@@ -260,6 +273,8 @@ TEST_F(CommissioningWindowTest, DoubleClickPollsARowLiveWithItsChart) {
     QTableView* grid = control<QTableView>("G_Rows");
     const QModelIndex first = grid->model()->index(0, RowsModel::ColDataType);
     grid->scrollTo(first);
+    // A double click as the user gives it: the press that selects the row, then the second one.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
     auto* live = control<LivePanel>("P_Live");
     ASSERT_TRUE(live->isPolling());
@@ -302,7 +317,8 @@ TEST_F(CommissioningWindowTest, TheConverterAtAnAddressIsCheckedAndABadAddressIs
     control<QLineEdit>("E_Port")->setText(QStringLiteral("70000"));
     control<FlatButton>("Btn_Run")->click();
     ASSERT_EQ(world.dialogs.errors.size(), 2);
-    EXPECT_EQ(world.dialogs.errors.last(), QStringLiteral("The port must be a whole number from 1 to 65535."));
+    EXPECT_EQ(world.dialogs.errors.last(),
+              QStringLiteral("The port must be a whole number from 1 to 65535."));
 
     control<QLineEdit>("E_Port")->setText(QString::number(device.port()));
     ASSERT_TRUE(runToTheEnd());
@@ -319,7 +335,8 @@ TEST_F(CommissioningWindowTest, ANoConnectionIsSaidAndNoReportIsOffered) {
     control<QComboBox>("E_Address")->setEditText(QStringLiteral("127.0.0.1"));
     control<QLineEdit>("E_Port")->setText(QStringLiteral("9")); // nothing listens on the discard port
     ASSERT_TRUE(runToTheEnd());
-    EXPECT_TRUE(control<QLabel>("L_Summary")->text().startsWith(QStringLiteral("No connection to 127.0.0.1:9")));
+    EXPECT_TRUE(
+        control<QLabel>("L_Summary")->text().startsWith(QStringLiteral("No connection to 127.0.0.1:9")));
     EXPECT_FALSE(control<FlatButton>("Btn_Report")->isEnabled());
 }
 
@@ -339,7 +356,8 @@ TEST_F(CommissioningWindowTest, TheWriteTestRunsOnlyAfterTheUserAgrees) {
     control<FlatButton>("Btn_Run")->click();
     EXPECT_FALSE(window->isRunning());
     ASSERT_EQ(world.dialogs.questions.size(), 1);
-    EXPECT_TRUE(world.dialogs.questions.first().startsWith(QStringLiteral("The write test writes to the plant")));
+    EXPECT_TRUE(
+        world.dialogs.questions.first().startsWith(QStringLiteral("The write test writes to the plant")));
 
     world.dialogs.answers = {true};
     ASSERT_TRUE(runToTheEnd());

@@ -73,11 +73,11 @@ inline std::vector<PlantRow> largePlantRows(int rows) {
 // time-out `timeoutMs`, function 2 switched off when `switchOffInputStatus`, and `rows`.
 inline void writePlantConfiguration(const QString& folder, const std::vector<PlantRow>& rows, int timeoutMs,
                                     bool switchOffInputStatus) {
-    writeFile(folder + QStringLiteral("/ParGen.xml"),
-              "<General_Parameter><MODE>1</MODE><TCP_IP1>127</TCP_IP1><TCP_IP2>0</TCP_IP2><TCP_IP3>0</TCP_IP3>"
-              "<TCP_IP4>1</TCP_IP4><TCP_PORT>1502</TCP_PORT><BAUD>7</BAUD><TIME_OUT>" +
-                  QByteArray::number(timeoutMs) +
-                  "</TIME_OUT></General_Parameter><!--SW_VERSION = 1.002-->");
+    writeFile(
+        folder + QStringLiteral("/ParGen.xml"),
+        "<General_Parameter><MODE>1</MODE><TCP_IP1>127</TCP_IP1><TCP_IP2>0</TCP_IP2><TCP_IP3>0</TCP_IP3>"
+        "<TCP_IP4>1</TCP_IP4><TCP_PORT>1502</TCP_PORT><BAUD>7</BAUD><TIME_OUT>" +
+            QByteArray::number(timeoutMs) + "</TIME_OUT></General_Parameter><!--SW_VERSION = 1.002-->");
     writeFile(folder + QStringLiteral("/EnableFunctions.xml"),
               QByteArray("<EnabledFunctions>") +
                   (switchOffInputStatus ? R"(<row FunNum="2" Enabled="N" Mnemonic=""/>)" : "") +

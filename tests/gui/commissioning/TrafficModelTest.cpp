@@ -1,6 +1,7 @@
+#include "gui/commissioning/TrafficModel.h"
+
 #include "core/lang/TextTable.h"
 #include "gui/commissioning/TrafficFilter.h"
-#include "gui/commissioning/TrafficModel.h"
 #include "support/GuiFakes.h"
 
 #include <QSignalSpy>
