@@ -43,7 +43,14 @@ const commissioning::RowPlan* RowsModel::plan(int line) const {
 
 QString RowsModel::reasonText(const Line& line) const {
     QStringList parts;
-    const QString reasons = commissioning::reasonsText(line.result.reasons, m_texts);
+    // That a writable row's write path is not verified is the same for every such row when the
+    // write test did not run: the window says it once, beside the summary.
+    std::vector<commissioning::Reason> shown;
+    for (const commissioning::Reason& reason : line.result.reasons) {
+        if (reason.kind != commissioning::ReasonKind::WritePathNotVerified)
+            shown.push_back(reason);
+    }
+    const QString reasons = commissioning::reasonsText(shown, m_texts);
     if (!reasons.isEmpty())
         parts.append(reasons);
     for (const commissioning::EdgeResult& edge : line.failedEdges) {

@@ -3,6 +3,7 @@
 #include "core/common/Errors.h"
 #include "core/image/ImageComposer.h"
 #include "core/lang/AddedTexts.h"
+#include "core/tables/TranslateTable.h"
 #include "core/workspace/ConfigurationReview.h"
 #include "core/workspace/DeviceEndpoint.h"
 #include "gateway/commissioning/CheckPlan.h"
@@ -49,6 +50,8 @@ QTableView* resultGrid(const QString& objectName, QWidget* parent) {
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
     grid->horizontalHeader()->setStretchLastSection(true);
+    // Long texts run to the right: their headings stay in view at the column's start.
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setWordWrap(false);
     return grid;
 }
@@ -71,7 +74,7 @@ TFCommissioning::TFCommissioning(AppContext& context, QWidget* parent)
     connect(&m_statisticsTimer, &QTimer::timeout, this, &TFCommissioning::refreshStatistics);
     setSizeGripEnabled(true);
     Set_Lang();
-    resize(1100, 680);
+    resize(1180, 700);
 }
 
 TFCommissioning::~TFCommissioning() {
@@ -100,6 +103,7 @@ void TFCommissioning::buildControls() {
     m_rows = new RowsModel(texts, this);
     m_G_Rows = resultGrid(QStringLiteral("G_Rows"), rowsPage);
     m_G_Rows->setModel(m_rows);
+    setRowColumnWidths();
     m_live = new LivePanel(texts, rowsPage);
     m_live->hide();
     rowsPage->addWidget(m_G_Rows);
@@ -167,6 +171,29 @@ void TFCommissioning::buildControls() {
     setRunning(false);
 }
 
+// Widths from the font rather than from the contents: measuring 2000 rows would slow every check.
+void TFCommissioning::setRowColumnWidths() {
+    const QFontMetrics metrics(m_G_Rows->font());
+    const QFontMetrics header(m_G_Rows->horizontalHeader()->font());
+    const auto fit = [&](int column, const QString& sample) {
+        const QString title = m_rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        m_G_Rows->setColumnWidth(
+            column, std::max(header.horizontalAdvance(title), metrics.horizontalAdvance(sample)) + 16);
+    };
+    fit(RowsModel::ColRow, QStringLiteral("0000"));
+    fit(RowsModel::ColDataType, QStringLiteral("Holding Register"));
+    fit(RowsModel::ColTcpUnit, QStringLiteral("000"));
+    fit(RowsModel::ColTcpAddress, QStringLiteral("00000 (400000)"));
+    fit(RowsModel::ColPoints, QStringLiteral("0000"));
+    fit(RowsModel::ColRtuSlave, QStringLiteral("000"));
+    fit(RowsModel::ColRtuAddress, QStringLiteral("00000 (400000)"));
+    // The verdict's icon stands before its words.
+    fit(RowsModel::ColVerdict, m_context.state.Texts[added::VerdictNotChecked] + QStringLiteral("MMM"));
+    fit(RowsModel::ColMs, QStringLiteral("0000.0"));
+    fit(RowsModel::ColValues, QStringLiteral("00000 00000 00000 00000"));
+    fit(RowsModel::ColReason, QString(40, u'n'));
+}
+
 void TFCommissioning::Set_Lang() {
     const TextTable& texts = m_context.state.Texts;
     setWindowTitle(texts[added::CommissioningCaption]);
@@ -181,6 +208,7 @@ void TFCommissioning::Set_Lang() {
     m_PC_Pages->setTabText(1, texts[added::TrafficPage]);
     m_PC_Pages->setTabText(2, texts[added::StatisticsPage]);
     m_rows->applyTexts();
+    setRowColumnWidths();
     m_statistics->applyTexts();
     m_traffic->applyTexts();
     m_live->applyTexts();
@@ -350,13 +378,26 @@ void TFCommissioning::showSummary() {
     }
     using commissioning::Verdict;
     const int edges = static_cast<int>(o.edges.size());
-    m_L_Summary->setText(texts[added::ReportSummary]
-                             .arg(o.rowsWith(Verdict::Passed))
-                             .arg(static_cast<int>(o.rows.size()))
-                             .arg(o.rowsWith(Verdict::Failed))
-                             .arg(o.rowsWith(Verdict::Pending) + o.rowsWith(Verdict::Skipped))
-                             .arg(o.edgesWith(Verdict::Passed))
-                             .arg(edges));
+    QString summary = texts[added::ReportSummary]
+                          .arg(o.rowsWith(Verdict::Passed))
+                          .arg(static_cast<int>(o.rows.size()))
+                          .arg(o.rowsWith(Verdict::Failed))
+                          .arg(o.rowsWith(Verdict::Pending) + o.rowsWith(Verdict::Skipped))
+                          .arg(o.edgesWith(Verdict::Passed))
+                          .arg(edges);
+    if (o.allSlavesSilent)
+        summary += u'\n' + texts[added::ReasonAllSilent];
+    // Said once here rather than on every writable row.
+    std::vector<int> unwritten;
+    for (const commissioning::RowResult& row : o.rows) {
+        if (row.verdict == Verdict::Passed && row.write == commissioning::WriteCheck::NotVerified)
+            unwritten.push_back(row.entry.row);
+    }
+    if (!unwritten.empty())
+        summary += u'\n' + texts[added::ReasonWritePathNotVerified] + QStringLiteral(": ") +
+                   texts[kTranslateFirstHeaderText + ColRowNumber] + u' ' +
+                   commissioning::rowRangesText(unwritten);
+    m_L_Summary->setText(summary);
 }
 
 void TFCommissioning::showBudget(const commissioning::Budget& budget, bool measured) {

@@ -74,6 +74,7 @@ protected:
 private:
     void FormShow();
     void buildControls();
+    void setRowColumnWidths();
     void setRunning(bool running);
     void startLivePoll(const QModelIndex& index);
     void checkFinished(const commissioning::CheckOutcome& outcome);
