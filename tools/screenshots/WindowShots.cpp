@@ -113,6 +113,9 @@ void WindowShots::takeCommissioning(const QString& name, const QString& reportPd
         pictured = true;
         chooser.nextSave = reportPdf;
         window->findChild<FlatButton*>(QStringLiteral("Btn_Report"))->click();
+        waited.restart();
+        while (window->isWritingReport() && waited.elapsed() < kCheckTimeLimitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         window->reject();
     });
     button->click();

@@ -189,7 +189,7 @@ const std::vector<AddedText>& addedTexts() {
         {added::TargetPort, u"&Port"},
         {added::SimulatorListening, u"Simulated serial bus at %2, listening on %1"},
         {added::CheckRun, u"Run"},
-        {added::CheckCancel, u"Cancel"},
+        {added::ReportWriting, u"Writing the report..."},
         {added::WindowClose, u"Close"},
         {added::ReportExport, u"Export report..."},
         {added::RowsPage, u"Rows"},

@@ -37,6 +37,8 @@ namespace zz {
 namespace {
 
 constexpr int kRefreshMs = 1000;
+// The classic "Cancel" of the dialogs.
+constexpr int kCancelText = 29;
 
 QTableView* resultGrid(const QString& objectName, QWidget* parent) {
     auto* grid = new QTableView(parent);
@@ -79,6 +81,11 @@ TFCommissioning::TFCommissioning(AppContext& context, QWidget* parent)
 
 TFCommissioning::~TFCommissioning() {
     stopEverything();
+    // A report still being written is finished: it reads nothing of the window.
+    if (m_reportThread) {
+        m_reportThread->disconnect(this);
+        m_reportThread->wait();
+    }
 }
 
 void TFCommissioning::buildControls() {
@@ -201,7 +208,7 @@ void TFCommissioning::Set_Lang() {
     m_target->applyTexts();
     m_CB_WriteTest->setText(texts[added::WriteTestOption]);
     m_Btn_Run->setText(texts[added::CheckRun]);
-    m_Btn_Cancel->setText(texts[added::CheckCancel]);
+    m_Btn_Cancel->setText(texts[kCancelText]);
     m_Btn_Report->setText(texts[added::ReportExport]);
     m_Btn_Close->setText(texts[added::WindowClose]);
     m_PC_Pages->setTabText(0, texts[added::RowsPage]);
@@ -308,7 +315,7 @@ std::optional<commissioning::CheckTarget> TFCommissioning::prepareTarget(bool re
 }
 
 void TFCommissioning::Btn_RunClick() {
-    if (isRunning())
+    if (isRunning() || isWritingReport())
         return;
     m_live->stop();
     if (!loadConfiguration())
@@ -450,15 +457,16 @@ const commissioning::CheckOutcome* TFCommissioning::lastOutcome() const {
 void TFCommissioning::setRunning(bool running) {
     m_target->setLocked(running);
     m_CB_WriteTest->setEnabled(!running);
-    m_Btn_Run->setEnabled(!running);
+    const bool writing = isWritingReport();
+    m_Btn_Run->setEnabled(!running && !writing);
     m_Btn_Cancel->setEnabled(running);
-    m_Btn_Report->setEnabled(!running && m_outcome && m_outcome->connectionError.isEmpty());
+    m_Btn_Report->setEnabled(!running && !writing && m_outcome && m_outcome->connectionError.isEmpty());
     if (!running && m_Btn_Cancel->hasFocus())
         m_Btn_Run->setFocus();
 }
 
 void TFCommissioning::Btn_ReportClick() {
-    if (!m_outcome || isRunning())
+    if (!m_outcome || isRunning() || isWritingReport())
         return;
     const TextTable& texts = m_context.state.Texts;
     QString path =
@@ -468,14 +476,32 @@ void TFCommissioning::Btn_ReportClick() {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
+    // Laying out a report takes seconds for 2000 rows: it happens on a thread of its own, with
+    // copies of everything it reads, while the window stays usable.
     const commissioning::CheckReport report =
         commissioning::makeCheckReport(m_image, m_context.state.LastProjectName, *m_outcome, m_checkedAt);
-    QString error;
-    const bool written =
-        isHtmlPath(path) ? commissioning::writeReportHtml(report, texts, path, &error)
-                         : report::writeReportPdf(report, texts, path, report::defaultPaperSize(), &error);
-    if (!written)
-        m_context.dialogs.showError(this, texts[added::ReportNotWritten].arg(error));
+    auto error = std::make_shared<QString>();
+    m_reportThread.reset(QThread::create([report, texts = m_context.state.Texts, path, error] {
+        if (isHtmlPath(path))
+            commissioning::writeReportHtml(report, texts, path, error.get());
+        else
+            report::writeReportPdf(report, texts, path, report::defaultPaperSize(), error.get());
+    }));
+    connect(m_reportThread.get(), &QThread::finished, this, [this, error] { reportWritten(*error); });
+    m_reportThread->start();
+    setRunning(false);
+    m_L_Progress->setText(texts[added::ReportWriting]);
+    m_PB_Progress->setRange(0, 0);
+}
+
+void TFCommissioning::reportWritten(const QString& error) {
+    m_reportThread.reset();
+    m_PB_Progress->setRange(0, 1);
+    m_PB_Progress->setValue(1);
+    m_L_Progress->clear();
+    setRunning(false);
+    if (!error.isEmpty())
+        m_context.dialogs.showError(this, m_context.state.Texts[added::ReportNotWritten].arg(error));
 }
 
 void TFCommissioning::stopEverything() {

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     void Btn_ReportClick();
 
     bool isRunning() const;
+    // The report is laid out and written on a thread of its own (seconds for 2000 rows).
+    bool isWritingReport() const { return m_reportThread != nullptr; }
     // The outcome of the last check that ended; empty before.
     const commissioning::CheckOutcome* lastOutcome() const;
 
@@ -84,6 +87,7 @@ private:
     void refreshStatistics();
     void followTargetChoice();
     void stopEverything();
+    void reportWritten(const QString& error);
     // Composes the image of the active configuration and lists its rows with their findings;
     // false (and said) when the configuration cannot be read.
     bool loadConfiguration();
@@ -122,6 +126,7 @@ private:
     QHash<int, QStringList> m_findings; // what the table analysis finds, by row
     QDateTime m_checkedAt;
     std::unique_ptr<commissioning::CheckOutcome> m_outcome;
+    std::unique_ptr<QThread> m_reportThread;
 };
 
 } // namespace zz

@@ -207,7 +207,14 @@ TEST_F(CommissioningWindowTest, ReportIsWrittenAsPdfAndHtmlAndThePdfRenders) {
     const QString html = world.path(QStringLiteral("report.html"));
     world.fileChooser.names = {pdf, html};
     control<FlatButton>("Btn_Report")->click();
+    // Laid out on a thread of its own: the window goes on, and cannot start another run meanwhile.
+    EXPECT_TRUE(window->isWritingReport());
+    EXPECT_FALSE(control<FlatButton>("Btn_Run")->isEnabled());
+    EXPECT_FALSE(control<FlatButton>("Btn_Report")->isEnabled());
+    ASSERT_TRUE(test::waitUntil([this] { return !window->isWritingReport(); }));
+    EXPECT_TRUE(control<FlatButton>("Btn_Run")->isEnabled());
     control<FlatButton>("Btn_Report")->click();
+    ASSERT_TRUE(test::waitUntil([this] { return !window->isWritingReport(); }));
     EXPECT_TRUE(world.dialogs.errors.isEmpty()) << world.dialogs.errors.join(u'\n').toStdString();
     ASSERT_EQ(world.fileChooser.requests.size(), 2U);
     EXPECT_EQ(world.fileChooser.requests[0].folder, world.state.ProjectDir);
@@ -248,6 +255,7 @@ TEST_F(CommissioningWindowTest, ACancelledFileChoiceWritesNothingAndAFailedWrite
     QFile::remove(world.path(QStringLiteral("no-such-folder")));
     test::writeFile(world.path(QStringLiteral("no-such-folder")), "a file where the folder would be");
     control<FlatButton>("Btn_Report")->click();
+    ASSERT_TRUE(test::waitUntil([this] { return !window->isWritingReport(); }));
     ASSERT_EQ(world.dialogs.errors.size(), 1);
     EXPECT_TRUE(world.dialogs.errors.first().startsWith(QStringLiteral("The report could not be written")));
 }
