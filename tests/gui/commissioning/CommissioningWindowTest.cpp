@@ -300,6 +300,18 @@ TEST_F(CommissioningWindowTest, DoubleClickPollsARowLiveWithItsChart) {
     control<FlatButton>("Btn_StopLive")->click();
     EXPECT_FALSE(live->isPolling());
     EXPECT_FALSE(live->isVisible());
+
+    // Enter on a row polls it as well: here the row of the silent slave, whose failure is said.
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(rows()->lineOfRow(test::kRowOfSilentSlave), 0));
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_TRUE(live->isPolling());
+    EXPECT_EQ(live->polledRow(), test::kRowOfSilentSlave);
+    ASSERT_TRUE(test::waitUntil([this] { return !control<QLabel>("L_LiveState")->text().isEmpty(); }));
+    const QString state = control<QLabel>("L_LiveState")->text();
+    EXPECT_TRUE(state == QStringLiteral("time-out") || state.startsWith(QStringLiteral("exception 11")))
+        << state.toStdString();
+    EXPECT_TRUE(live->chart()->values().empty());
 }
 
 TEST_F(CommissioningWindowTest, TheConverterAtAnAddressIsCheckedAndABadAddressIsRefused) {
@@ -355,6 +367,23 @@ TEST_F(CommissioningWindowTest, EscapeClosesAndStopsTheSimulator) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->simulator().isRunning());
+}
+
+TEST_F(CommissioningWindowTest, EscapeDuringACheckCancelsItAndAShowingStartsAfresh) {
+    test::writePlantConfiguration(world.state.ProjectDir, test::largePlantRows(400), 40, false);
+    open(true);
+    control<FlatButton>("Btn_Run")->click();
+    ASSERT_TRUE(window->isRunning());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_FALSE(window->simulator().isRunning());
+
+    window->show();
+    EXPECT_EQ(window->lastOutcome(), nullptr);
+    EXPECT_EQ(traffic()->rowCount(), 0);
+    EXPECT_TRUE(cell(1, RowsModel::ColVerdict).isEmpty());
+    EXPECT_FALSE(control<FlatButton>("Btn_Report")->isEnabled());
 }
 
 TEST_F(CommissioningWindowTest, TheWriteTestRunsOnlyAfterTheUserAgrees) {
