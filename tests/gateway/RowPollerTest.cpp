@@ -1,6 +1,7 @@
+#include "gateway/commissioning/RowPoller.h"
+
 #include "EngineTestSupport.h"
 #include "gateway/SimulatedPattern.h"
-#include "gateway/commissioning/RowPoller.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ struct Polled {
     int sent = 0;
 
     explicit Polled(RowPoller& poller) {
-        QObject::connect(&poller, &RowPoller::valuesRead, &poller,
-                         [this](const std::vector<std::uint16_t>& values, double) { rounds.push_back(values); });
+        QObject::connect(
+            &poller, &RowPoller::valuesRead, &poller,
+            [this](const std::vector<std::uint16_t>& values, double) { rounds.push_back(values); });
         QObject::connect(&poller, &RowPoller::readFailed, &poller,
                          [this](const Exchange& e) { failures.push_back(e); });
         QObject::connect(&poller, &RowPoller::exchangeSent, &poller, [this](const Exchange&) { ++sent; });

@@ -242,13 +242,12 @@ void TFCommissioning::FormShow() {
     m_target->offer(deviceEndpointChoices(m_context.state.ParGenFile, m_context.state.LastIpAddress));
     m_CB_WriteTest->setChecked(false);
     m_PC_Pages->setCurrentIndex(0);
-    loadConfiguration();
+    listRows();
     setRunning(false);
     m_Btn_Run->setFocus();
 }
 
-bool TFCommissioning::loadConfiguration() {
-    const TextTable& texts = m_context.state.Texts;
+bool TFCommissioning::composeImage() {
     try {
         m_image = image::imageOfBankFileOrConfiguration(m_context.state.ProjectDir);
         m_model = std::make_unique<gateway::GatewayModel>(gateway::modelFromImage(m_image));
@@ -256,20 +255,29 @@ bool TFCommissioning::loadConfiguration() {
         m_image.clear();
         m_model.reset();
         m_rows->startPlan({}, {});
-        m_L_Summary->setText(texts[added::CheckConfigurationUnreadable].arg(e.message()));
+        m_L_Summary->setText(m_context.state.Texts[added::CheckConfigurationUnreadable].arg(e.message()));
         return false;
     }
-    // The rows as the check will read them, each with what the table analysis finds in it.
+    return true;
+}
+
+void TFCommissioning::findFindings() {
     m_findings.clear();
     for (const ConfigurationEntry& warning :
-         reviewConfiguration(m_context.state.ProjectDir, texts).warnings) {
+         reviewConfiguration(m_context.state.ProjectDir, m_context.state.Texts).warnings) {
         for (const int row : warning.rows)
             m_findings[row].append(warning.message);
     }
+}
+
+void TFCommissioning::listRows() {
+    if (!composeImage())
+        return;
+    // The rows as the check will read them, each with what the table analysis finds in it.
+    findFindings();
     const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, m_checkOptions);
     m_rows->startPlan(plan, m_findings);
     showBudget(commissioning::estimateBudget(*m_model, plan, m_checkOptions.slaveTurnaroundUs), false);
-    return true;
 }
 
 std::optional<commissioning::CheckTarget> TFCommissioning::prepareTarget(bool restartSimulator) {
@@ -318,7 +326,8 @@ void TFCommissioning::Btn_RunClick() {
     if (isRunning() || isWritingReport())
         return;
     m_live->stop();
-    if (!loadConfiguration())
+    // The files as saved now: what Update via UDP would send.
+    if (!composeImage())
         return;
     const TextTable& texts = m_context.state.Texts;
     commissioning::CheckOptions options = m_checkOptions;
@@ -337,6 +346,9 @@ void TFCommissioning::Btn_RunClick() {
     m_statistics->show(gateway::Statistics());
     m_check = std::make_unique<commissioning::CommissioningCheck>(m_image, *target, options);
     m_rows->startPlan(m_check->plan(), m_findings);
+    showBudget(
+        commissioning::estimateBudget(m_check->model(), m_check->plan(), m_checkOptions.slaveTurnaroundUs),
+        false);
     connect(m_check.get(), &commissioning::CommissioningCheck::rowFinished, m_rows, &RowsModel::showRow);
     connect(m_check.get(), &commissioning::CommissioningCheck::edgeFinished, m_rows, &RowsModel::showEdge);
     connect(m_check.get(), &commissioning::CommissioningCheck::exchangeSent, m_traffic,
@@ -351,6 +363,12 @@ void TFCommissioning::Btn_RunClick() {
     m_L_Summary->clear();
     setRunning(true);
     m_check->start();
+    // The table analysis once more, as the files stand, after the check has begun: the two
+    // together would hold the window a noticeable moment for 2000 rows.
+    QTimer::singleShot(0, this, [this] {
+        findFindings();
+        m_rows->setFindings(m_findings);
+    });
 }
 
 void TFCommissioning::Btn_CancelClick() {

@@ -88,9 +88,12 @@ private:
     void followTargetChoice();
     void stopEverything();
     void reportWritten(const QString& error);
-    // Composes the image of the active configuration and lists its rows with their findings;
-    // false (and said) when the configuration cannot be read.
-    bool loadConfiguration();
+    // Composes the image of the active configuration; false (and said) when it cannot be read.
+    bool composeImage();
+    // What the table analysis finds, by row.
+    void findFindings();
+    // The rows as the check will read them, with their findings and the estimated budget.
+    void listRows();
     // The target as chosen: the simulator started (afresh when `restartSimulator`) or the
     // converter's address checked; nothing, and the reason said, when it cannot be used.
     std::optional<commissioning::CheckTarget> prepareTarget(bool restartSimulator);

@@ -1,5 +1,6 @@
-#include "core/lang/AddedTexts.h"
 #include "core/workspace/DeviceEndpoint.h"
+
+#include "core/lang/AddedTexts.h"
 #include "support/TestFiles.h"
 
 #include <QTemporaryDir>
@@ -23,7 +24,8 @@ TEST(DeviceEndpointTest, OffersTheConfigurationsAddressThenTheLastPingedOne) {
         {"", {QStringLiteral("10.1.2.3")}},
     };
     for (const Case& c : cases) {
-        const DeviceEndpointChoices choices = deviceEndpointChoices(parGen, QString::fromLatin1(c.lastPinged));
+        const DeviceEndpointChoices choices =
+            deviceEndpointChoices(parGen, QString::fromLatin1(c.lastPinged));
         EXPECT_EQ(choices.addresses, c.addresses) << c.lastPinged;
         EXPECT_EQ(choices.port, QStringLiteral("1502"));
     }
