@@ -14,7 +14,8 @@ packages+=(mbpoll socat libmodbus-dev)
 packages+=(clang libfuzzer-14-dev)
 # The SVG icon engine and image plugins (libqsvgicon.so, libqsvg.so) that draw the program's icons.
 packages+=(libqt6svg6)
-# The screenshots (scripts/screenshots.sh): DejaVu Sans, which "Verdana" and sans-serif resolve to.
+# The screenshots (scripts/screenshots.sh) and the commissioning report's PDF and page images:
+# DejaVu Sans, which "Verdana" and sans-serif resolve to.
 packages+=(fonts-dejavu-core)
 # The commissioning window's test renders the report's PDF to pictures with pdftoppm.
 packages+=(poppler-utils)

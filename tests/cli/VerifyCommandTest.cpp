@@ -23,7 +23,8 @@ struct VerifyResult {
 
     QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
     QJsonObject row(int number) const {
-        return json()[QStringLiteral("rows")].toArray()[number - 1].toObject();
+        const QJsonArray rows = json()[QStringLiteral("rows")].toArray();
+        return number >= 1 && number <= rows.size() ? rows[number - 1].toObject() : QJsonObject();
     }
 };
 

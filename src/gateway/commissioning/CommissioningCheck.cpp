@@ -514,10 +514,14 @@ struct CommissioningCheck::Private {
             answer.outcome = ExchangeOutcome::Answer;
             answer.data = reply->rawResult().data();
             break;
-        case QModbusDevice::ProtocolError:
+        case QModbusDevice::ProtocolError: {
+            // The code is the answer's one data byte. (QModbusPdu::exceptionCode() tests the
+            // function code through an enum that cannot hold the exception flag.)
             answer.outcome = ExchangeOutcome::Exception;
-            answer.exception = static_cast<int>(reply->rawResult().exceptionCode());
+            const QByteArray data = reply->rawResult().data();
+            answer.exception = data.isEmpty() ? 0 : static_cast<std::uint8_t>(data[0]);
             break;
+        }
         case QModbusDevice::TimeoutError:
             answer.outcome = ExchangeOutcome::Timeout;
             break;
