@@ -146,10 +146,14 @@ void RowPoller::partDone(QModbusReply* reply) {
         emit valuesRead(m_values, m_roundMs);
         return;
     }
-    case QModbusDevice::ProtocolError:
+    case QModbusDevice::ProtocolError: {
+        // The code is the answer's one data byte (QModbusPdu::exceptionCode() tests the function
+        // code through an enum that cannot hold the exception flag).
         m_current.outcome = ExchangeOutcome::Exception;
-        m_current.exception = reply->rawResult().exceptionCode();
+        const QByteArray data = reply->rawResult().data();
+        m_current.exception = data.isEmpty() ? 0 : static_cast<std::uint8_t>(data[0]);
         break;
+    }
     case QModbusDevice::TimeoutError:
         m_current.outcome = ExchangeOutcome::Timeout;
         break;
