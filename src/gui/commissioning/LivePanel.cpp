@@ -58,6 +58,7 @@ LivePanel::LivePanel(const TextTable& texts, QWidget* parent)
                     chartPoint(current.row());
             });
     connect(m_Btn_StopLive, &QPushButton::clicked, this, &LivePanel::stop);
+    setTabOrder(m_Btn_StopLive, m_G_Values);
 
     auto* heading = new QHBoxLayout;
     heading->addWidget(m_L_Live, 1);
@@ -72,6 +73,14 @@ LivePanel::LivePanel(const TextTable& texts, QWidget* parent)
 }
 
 LivePanel::~LivePanel() = default;
+
+QWidget* LivePanel::firstControl() const {
+    return m_Btn_StopLive;
+}
+
+QWidget* LivePanel::lastControl() const {
+    return m_G_Values;
+}
 
 void LivePanel::applyTexts() {
     m_L_Live->setText(m_texts[added::LiveTitle].arg(polledRow()));

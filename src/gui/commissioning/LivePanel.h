@@ -44,6 +44,8 @@ public:
     void applyTexts();
 
     QTableView* valuesView() const { return m_G_Values; }
+    QWidget* firstControl() const;
+    QWidget* lastControl() const;
     Sparkline* chart() const { return m_chart; }
 
 signals:

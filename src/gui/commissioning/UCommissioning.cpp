@@ -68,8 +68,8 @@ bool isHtmlPath(const QString& path) {
 TFCommissioning::TFCommissioning(AppContext& context, QWidget* parent)
     : BandedDialog(QStringLiteral("FCommissioning"), context.state.SoftwareCode, parent)
     , m_context(context) {
-    // The window's own engine never waits on a real bus's time in tests; the program runs it
-    // with the wire's timing, so that the measured cycle can be compared with the budget.
+    // A free loopback port, and the wire's timing (the options' default), so that the measured
+    // cycle can be compared with the budget; tests run without it.
     m_simulatorOptions.listenPort = 0;
     buildControls();
     m_statisticsTimer.setInterval(kRefreshMs);
@@ -171,7 +171,8 @@ void TFCommissioning::buildControls() {
     setTabOrder(m_Btn_Run, m_Btn_Cancel);
     setTabOrder(m_Btn_Cancel, m_PC_Pages);
     setTabOrder(m_PC_Pages, m_G_Rows);
-    setTabOrder(m_G_Rows, m_traffic->firstControl());
+    setTabOrder(m_G_Rows, m_live->firstControl());
+    setTabOrder(m_live->lastControl(), m_traffic->firstControl());
     setTabOrder(m_traffic->lastControl(), m_G_Statistics);
     setTabOrder(m_G_Statistics, m_Btn_Report);
     setTabOrder(m_Btn_Report, m_Btn_Close);
@@ -261,20 +262,25 @@ bool TFCommissioning::composeImage() {
     return true;
 }
 
-void TFCommissioning::findFindings() {
+QStringList TFCommissioning::findFindings() {
     m_findings.clear();
+    QStringList wholeTable;
     for (const ConfigurationEntry& warning :
          reviewConfiguration(m_context.state.ProjectDir, m_context.state.Texts).warnings) {
+        if (warning.rows.isEmpty())
+            wholeTable.append(warning.message);
         for (const int row : warning.rows)
             m_findings[row].append(warning.message);
     }
+    return wholeTable;
 }
 
 void TFCommissioning::listRows() {
     if (!composeImage())
         return;
-    // The rows as the check will read them, each with what the table analysis finds in it.
-    findFindings();
+    // The rows as the check will read them, each with what the table analysis finds in it; what
+    // it finds in the table as a whole (Routing mode, no row) stands where the result will.
+    m_L_Summary->setText(findFindings().join(u'\n'));
     const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, m_checkOptions);
     m_rows->startPlan(plan, m_findings);
     showBudget(commissioning::estimateBudget(*m_model, plan, m_checkOptions.slaveTurnaroundUs), false);

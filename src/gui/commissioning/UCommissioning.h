@@ -90,8 +90,8 @@ private:
     void reportWritten(const QString& error);
     // Composes the image of the active configuration; false (and said) when it cannot be read.
     bool composeImage();
-    // What the table analysis finds, by row.
-    void findFindings();
+    // What the table analysis finds, by row; returns what it finds in the table as a whole.
+    QStringList findFindings();
     // The rows as the check will read them, with their findings and the estimated budget.
     void listRows();
     // The target as chosen: the simulator started (afresh when `restartSimulator`) or the

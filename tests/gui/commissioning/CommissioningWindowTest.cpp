@@ -349,6 +349,17 @@ TEST_F(CommissioningWindowTest, TheConverterAtAnAddressIsCheckedAndABadAddressIs
     EXPECT_FALSE(window->simulator().isRunning());
 }
 
+TEST_F(CommissioningWindowTest, WhatTheAnalysisFindsInTheWholeTableIsSaidWhenItOpens) {
+    // Routing mode: the converter does not use the table.
+    test::writeFile(world.state.ProjectDir + QStringLiteral("/ParGen.xml"),
+                    "<General_Parameter><MODE>0</MODE></General_Parameter>");
+    open();
+    EXPECT_EQ(rows()->rowCount(), 0);
+    EXPECT_EQ(control<QLabel>("L_Summary")->text(),
+              QStringLiteral(
+                  "The operation mode is Routing, so the 50 row(s) of the translate table are not used"));
+}
+
 TEST_F(CommissioningWindowTest, ANoConnectionIsSaidAndNoReportIsOffered) {
     open();
     control<QRadioButton>("RB_Device")->setChecked(true);
