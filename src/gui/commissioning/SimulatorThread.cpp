@@ -3,13 +3,13 @@
 #include "core/common/Errors.h"
 
 #include <exception>
+#include <memory>
 
 namespace zz {
 
 SimulatorThread::SimulatorThread(QObject* parent)
     : QObject(parent)
     , m_anchor(new QObject) {
-    qRegisterMetaType<gateway::TransactionRecord>();
     m_thread.setObjectName(QStringLiteral("Simulator"));
     m_anchor->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_anchor, &QObject::deleteLater);
@@ -34,17 +34,12 @@ gateway::StartResult SimulatorThread::start(const QByteArray& image, const gatew
     onEngineThread([&] {
         try {
             // Made here, so that its sockets and timers belong to this thread.
-            auto* engine = new gateway::GatewayEngine(image, options);
+            auto engine = std::make_unique<gateway::GatewayEngine>(image, options);
             if (prepare)
                 prepare(*engine);
             result = engine->start();
-            if (!result.ok) {
-                delete engine;
-                return;
-            }
-            connect(engine, &gateway::GatewayEngine::transactionFinished, this,
-                    &SimulatorThread::transactionFinished, Qt::QueuedConnection);
-            m_engine = engine;
+            if (result.ok)
+                m_engine = engine.release();
         } catch (...) {
             failure = std::current_exception();
         }
@@ -71,13 +66,6 @@ gateway::Statistics SimulatorThread::statistics() const {
     if (m_engine)
         onEngineThread([&] { copy = m_engine->statistics(); });
     return copy;
-}
-
-QStringList SimulatorThread::summary() const {
-    QStringList lines;
-    if (m_engine)
-        onEngineThread([&] { lines = m_engine->summary(); });
-    return lines;
 }
 
 } // namespace zz

@@ -3,7 +3,6 @@
 #include "gateway/EngineOptions.h"
 #include "gateway/GatewayEngine.h"
 #include "gateway/Statistics.h"
-#include "gateway/TransactionRecord.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,8 +13,8 @@ namespace zz {
 
 // The simulator of the commissioning window: a gateway engine on a thread of its own, so that
 // the bus's timing never holds the window's event loop and the window's painting never delays
-// an answer. Everything that touches the engine runs on that thread; results come back as
-// queued signals.
+// an answer. Everything that touches the engine runs on that thread; the window sees the
+// traffic from the client's side (the check's exchanges) and asks for the counters.
 class SimulatorThread : public QObject {
     Q_OBJECT
 public:
@@ -35,12 +34,6 @@ public:
     quint16 port() const { return m_port; }
     // The engine's counters as they stand, copied on its thread; empty when none runs.
     gateway::Statistics statistics() const;
-    // What the engine took from the image, a line each; empty when none runs.
-    QStringList summary() const;
-
-signals:
-    // Every transaction the engine finished, delivered on the window's thread.
-    void transactionFinished(const zz::gateway::TransactionRecord& record);
 
 private:
     // Runs `work` on the engine's thread and waits for it.

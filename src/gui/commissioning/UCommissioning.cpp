@@ -348,9 +348,22 @@ void TFCommissioning::Btn_RunClick() {
         return;
     m_checkTarget = *target;
     m_outcome.reset();
+    m_check.reset();
     m_traffic->clear();
     m_statistics->show(gateway::Statistics());
-    m_check = std::make_unique<commissioning::CommissioningCheck>(m_image, *target, options);
+    m_L_Summary->clear();
+    // The check plans every request when it is made, then the analysis runs again: each on its own
+    // turn of the event loop, so that none holds the window long for 2000 rows.
+    m_startPending = true;
+    setRunning(true);
+    QTimer::singleShot(0, this, [this, options] { startCheck(options); });
+}
+
+void TFCommissioning::startCheck(const commissioning::CheckOptions& options) {
+    if (!m_startPending)
+        return; // cancelled or closed in between
+    m_startPending = false;
+    m_check = std::make_unique<commissioning::CommissioningCheck>(m_image, m_checkTarget, options);
     m_rows->startPlan(m_check->plan(), m_findings);
     showBudget(
         commissioning::estimateBudget(m_check->model(), m_check->plan(), m_checkOptions.slaveTurnaroundUs),
@@ -366,11 +379,8 @@ void TFCommissioning::Btn_RunClick() {
     connect(m_check.get(), &commissioning::CommissioningCheck::finished, this,
             &TFCommissioning::checkFinished);
     m_checkedAt = QDateTime::currentDateTime();
-    m_L_Summary->clear();
-    setRunning(true);
     m_check->start();
-    // The table analysis once more, as the files stand, after the check has begun: the two
-    // together would hold the window a noticeable moment for 2000 rows.
+    // The table analysis once more, as the files stand.
     QTimer::singleShot(0, this, [this] {
         findFindings();
         m_rows->setFindings(m_findings);
@@ -378,8 +388,12 @@ void TFCommissioning::Btn_RunClick() {
 }
 
 void TFCommissioning::Btn_CancelClick() {
-    if (m_check && m_check->isRunning())
+    if (m_startPending) {
+        m_startPending = false;
+        setRunning(false);
+    } else if (m_check && m_check->isRunning()) {
         m_check->cancel();
+    }
 }
 
 void TFCommissioning::checkFinished(const commissioning::CheckOutcome& outcome) {
@@ -471,7 +485,7 @@ void TFCommissioning::followTargetChoice() {
 }
 
 bool TFCommissioning::isRunning() const {
-    return m_check && m_check->isRunning();
+    return m_startPending || (m_check && m_check->isRunning());
 }
 
 const commissioning::CheckOutcome* TFCommissioning::lastOutcome() const {
@@ -529,6 +543,7 @@ void TFCommissioning::reportWritten(const QString& error) {
 }
 
 void TFCommissioning::stopEverything() {
+    m_startPending = false;
     if (m_check && m_check->isRunning())
         m_check->cancel();
     m_check.reset();

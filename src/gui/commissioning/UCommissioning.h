@@ -79,6 +79,7 @@ private:
     void buildControls();
     void setRowColumnWidths();
     void setRunning(bool running);
+    void startCheck(const commissioning::CheckOptions& options);
     void startLivePoll(const QModelIndex& index);
     void checkFinished(const commissioning::CheckOutcome& outcome);
     void showProgress(int done, int steps);
@@ -123,6 +124,7 @@ private:
     SimulatorThread::Preparation m_prepareSimulator;
     commissioning::CheckOptions m_checkOptions;
     std::unique_ptr<commissioning::CommissioningCheck> m_check;
+    bool m_startPending = false; // Run was clicked; the check is made on the next turn
     commissioning::CheckTarget m_checkTarget;
     QByteArray m_image;
     std::unique_ptr<gateway::GatewayModel> m_model;

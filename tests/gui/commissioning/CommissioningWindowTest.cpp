@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -358,6 +359,23 @@ TEST_F(CommissioningWindowTest, WhatTheAnalysisFindsInTheWholeTableIsSaidWhenItO
     EXPECT_EQ(control<QLabel>("L_Summary")->text(),
               QStringLiteral(
                   "The operation mode is Routing, so the 50 row(s) of the translate table are not used"));
+}
+
+TEST_F(CommissioningWindowTest, ASimulatorThatCannotListenIsSaidAndNothingRuns) {
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    open();
+    gateway::EngineOptions options;
+    options.listenPort = taken.serverPort();
+    options.wireTime = false;
+    window->setSimulatorOptions(options);
+    control<FlatButton>("Btn_Run")->click();
+    EXPECT_FALSE(window->isRunning());
+    EXPECT_FALSE(window->simulator().isRunning());
+    ASSERT_EQ(world.dialogs.errors.size(), 1);
+    EXPECT_TRUE(
+        world.dialogs.errors.first().startsWith(QStringLiteral("The simulator could not be started: ")));
+    EXPECT_TRUE(world.dialogs.errors.first().contains(QString::number(taken.serverPort())));
 }
 
 TEST_F(CommissioningWindowTest, ANoConnectionIsSaidAndNoReportIsOffered) {
