@@ -9,6 +9,7 @@
 #include "gui/commissioning/TrafficFilter.h"
 #include "gui/commissioning/TrafficModel.h"
 #include "gui/seams/Seams.h"
+#include "gui/widgets/ButtonShortcuts.h"
 #include "gui/widgets/FlatButton.h"
 
 #include <QComboBox>
@@ -146,6 +147,8 @@ void TrafficPage::clear() {
 void TrafficPage::togglePause() {
     m_model->setPaused(!m_model->isPaused());
     m_Btn_Pause->setText(m_texts[m_model->isPaused() ? added::TrafficResume : added::TrafficPause]);
+    // A new caption has no letter yet: the window's letters are dealt again.
+    assignAltShortcuts(window());
     if (!m_model->isPaused() && m_followEnd)
         m_G_Traffic->scrollToBottom();
 }

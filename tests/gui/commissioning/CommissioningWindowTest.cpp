@@ -168,6 +168,8 @@ TEST_F(CommissioningWindowTest, TrafficFillsAndCanBePausedFilteredAndExported) {
     // Paused, new lines wait and the view holds still; they come on resume.
     control<FlatButton>("Btn_Pause")->click();
     ASSERT_TRUE(traffic()->isPaused());
+    EXPECT_EQ(control<FlatButton>("Btn_Pause")->text(), QStringLiteral("Resume"));
+    EXPECT_FALSE(control<FlatButton>("Btn_Pause")->shortcut().isEmpty()); // the new caption has its letter
     ASSERT_TRUE(runToTheEnd());
     EXPECT_EQ(traffic()->rowCount(), 0); // a new run clears what was shown
     EXPECT_GT(traffic()->waitingCount(), 50);
