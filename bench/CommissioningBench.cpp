@@ -129,7 +129,7 @@ void BM_ReportLayout(benchmark::State& state) {
         pages = report::ReportDocument(checked, englishTexts(), report::PaperSize::A4).pageCount();
     state.counters["pages"] = pages;
 }
-BENCHMARK(BM_ReportLayout)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReportLayout)->Arg(200)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -34,6 +34,19 @@ qreal rowTop(const QTextTable& table, int row, QAbstractTextDocumentLayout& layo
     return top - format.cellPadding() - format.border();
 }
 
+// The bottom of a table's last row, its border included.
+qreal tableBottom(const QTextTable& table, QAbstractTextDocumentLayout& layout) {
+    qreal bottom = 0;
+    const int last = table.rows() - 1;
+    for (int column = 0; column < table.columns(); ++column) {
+        const QTextTableCell cell = table.cellAt(last, column);
+        if (cell.isValid())
+            bottom = std::max(bottom, layout.blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+    }
+    const QTextTableFormat format = table.format();
+    return bottom + format.cellPadding() + format.border();
+}
+
 } // namespace
 
 ReportPages::ReportPages(const QString& html, const QString& footText, QSizeF page, int dpi)
@@ -58,44 +71,115 @@ ReportPages::ReportPages(const QString& html, const QString& footText, QSizeF pa
     cutPages();
 }
 
-void ReportPages::cutPages() {
+void ReportPages::findBreaks() {
     QAbstractTextDocumentLayout& layout = *m_document.documentLayout();
     bool afterHeading = false;
+    // The table just passed, while only empty blocks follow it: a table then is its next part.
+    const QTextTable* previous = nullptr;
+    qreal previousBottom = 0;
+    std::vector<qreal> breaks;
+    struct DocumentTable {
+        qreal top, headingBottom, bottom;
+    };
+    std::vector<DocumentTable> tables;
     for (QTextFrame::iterator it = m_document.rootFrame()->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* frame = it.currentFrame()) {
-            const QRectF box = layout.frameBoundingRect(frame);
-            // A table stays with the heading above it.
-            if (!afterHeading)
-                m_breaks.push_back(box.top());
-            if (const auto* table = qobject_cast<QTextTable*>(frame)) {
-                const int headingRows = table->format().headerRowCount();
-                TableSpan span{box.top(), box.top(), box.bottom()};
-                if (headingRows > 0 && headingRows < table->rows())
-                    span.headingBottom = rowTop(*table, headingRows, layout);
-                // Never a heading row alone at the foot of a page: the first break is after a row.
-                for (int row = std::max(headingRows, 0) + 1; row < table->rows(); ++row)
-                    m_breaks.push_back(rowTop(*table, row, layout));
-                m_tables.push_back(span);
+            const auto* table = qobject_cast<QTextTable*>(frame);
+            // A table's frame box reaches past its lines; its rows say where they are.
+            QRectF box = layout.frameBoundingRect(frame);
+            if (table && table->rows() > 0)
+                box = QRectF(box.left(), rowTop(*table, 0, layout), box.width(),
+                             tableBottom(*table, layout) - rowTop(*table, 0, layout));
+            const int headingRows = table ? table->format().headerRowCount() : 0;
+            const qreal headingBottom = table && headingRows > 0 && headingRows < table->rows()
+                                            ? rowTop(*table, headingRows, layout)
+                                            : box.top();
+            const bool part = table && previous && previous->columns() == table->columns();
+            if (part) {
+                // The part's heading row and the line under it: the previous part's bottom line
+                // takes its place.
+                m_cuts.push_back({previousBottom, headingBottom + table->format().border()});
+                tables.back().bottom = box.bottom();
+            } else {
+                // A table stays with the heading above it.
+                if (!afterHeading)
+                    breaks.push_back(box.top());
+                if (table)
+                    tables.push_back({box.top(), headingBottom, box.bottom()});
             }
-            m_breaks.push_back(box.bottom());
+            if (table) {
+                // Never a heading row alone at the foot of a page: the first break is after a row.
+                for (int row = headingRows + 1; row < table->rows(); ++row)
+                    breaks.push_back(rowTop(*table, row, layout));
+            }
+            breaks.push_back(box.bottom());
+            previous = table;
+            previousBottom = box.bottom();
             afterHeading = false;
             continue;
         }
         const QTextBlock block = it.currentBlock();
+        if (previous && block.text().isEmpty())
+            continue;
+        previous = nullptr;
         const QRectF box = layout.blockBoundingRect(block);
         if (!afterHeading)
-            m_breaks.push_back(box.top());
+            breaks.push_back(box.top());
         if (const QTextLayout* lines = block.layout()) {
             for (int i = 1; i < lines->lineCount(); ++i)
-                m_breaks.push_back(box.top() + lines->lineAt(i).y());
+                breaks.push_back(box.top() + lines->lineAt(i).y());
         }
         afterHeading = block.blockFormat().headingLevel() > 0;
     }
-    const qreal end = m_document.size().height();
-    m_breaks.push_back(end);
+    breaks.push_back(m_document.size().height());
+
+    for (const qreal y : breaks)
+        m_breaks.push_back(withoutCuts(y));
     std::sort(m_breaks.begin(), m_breaks.end());
     m_breaks.erase(std::unique(m_breaks.begin(), m_breaks.end()), m_breaks.end());
+    for (const DocumentTable& t : tables)
+        m_tables.push_back({withoutCuts(t.top), withoutCuts(t.headingBottom), withoutCuts(t.bottom),
+                            Slice{t.top, t.headingBottom}});
+}
 
+qreal ReportPages::withoutCuts(qreal y) const {
+    qreal cut = 0;
+    for (const Slice& c : m_cuts) {
+        if (y >= c.bottom)
+            cut += c.bottom - c.top;
+        else if (y > c.top)
+            cut += y - c.top;
+    }
+    return y - cut;
+}
+
+std::vector<ReportPages::Slice> ReportPages::documentSlices(const Slice& slice) const {
+    // Cuts at or before the slice's start are behind it; the slice then runs on over the document,
+    // stepping over each cut it meets.
+    qreal removed = 0;
+    size_t cut = 0;
+    for (; cut < m_cuts.size() && m_cuts[cut].top - removed <= slice.top; ++cut)
+        removed += m_cuts[cut].bottom - m_cuts[cut].top;
+    std::vector<Slice> pieces;
+    qreal y = slice.top + removed;
+    qreal remaining = slice.bottom - slice.top;
+    for (; cut < m_cuts.size() && remaining > 0; ++cut) {
+        const qreal before = m_cuts[cut].top - y;
+        if (before >= remaining)
+            break;
+        if (before > 0)
+            pieces.push_back({y, m_cuts[cut].top});
+        remaining -= before;
+        y = m_cuts[cut].bottom;
+    }
+    if (remaining > 0)
+        pieces.push_back({y, y + remaining});
+    return pieces;
+}
+
+void ReportPages::cutPages() {
+    findBreaks();
+    const qreal end = m_breaks.empty() ? 0 : m_breaks.back();
     qreal y = 0;
     while (y < end - 0.5) {
         Page page;
@@ -104,8 +188,8 @@ void ReportPages::cutPages() {
         });
         qreal room = m_page.height();
         if (table != m_tables.end()) {
-            page.heading = Slice{table->top, table->headingBottom};
-            room -= table->headingBottom - table->top;
+            page.heading = table->heading;
+            room -= table->heading.bottom - table->heading.top;
         }
         const qreal limit = y + room;
         auto next = std::upper_bound(m_breaks.begin(), m_breaks.end(), limit);
@@ -139,7 +223,10 @@ void ReportPages::paint(QPainter& painter, int page, QPointF origin, qreal scale
         drawSlice(painter, *p.heading, at);
         at += p.heading->bottom - p.heading->top;
     }
-    drawSlice(painter, p.body, at);
+    for (const Slice& piece : documentSlices(p.body)) {
+        drawSlice(painter, piece, at);
+        at += piece.bottom - piece.top;
+    }
     painter.setFont(m_footFont);
     painter.setPen(QColor(0x55, 0x55, 0x55));
     const QRectF foot(0, m_page.height() + m_footHeight / 2, m_page.width(), m_footHeight / 2);

@@ -41,13 +41,15 @@ TEST(CheckReport, HtmlPutsTheFailuresFirstWithEachExceptionAndWhereItCameFrom) {
     EXPECT_TRUE(html.contains(QStringLiteral("Converter at 192.0.2.10:502")));
     EXPECT_TRUE(html.contains(QStringLiteral("115200 bit/s 8N1; TimeOut (ms): 250")));
     EXPECT_TRUE(html.contains(QStringLiteral("0 (40001) \u2013 9 (40010)")));
-    EXPECT_TRUE(html.contains(QStringLiteral("exception 1 (illegal function) from the converter")));
+    // A refusal that passes is named; a failure says what and where from.
+    EXPECT_TRUE(html.contains(QStringLiteral("Switched-off\u00a0function\u00a016")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>illegal function</td>")));
     EXPECT_TRUE(html.contains(QStringLiteral("3 of 6 rows passed, 2 failed, 1 not checked")))
         << html.toStdString();
-    EXPECT_TRUE(html.contains(QStringLiteral("\u2713 Passed")));
-    EXPECT_TRUE(html.contains(QStringLiteral("\u2717 Failed")));
-    // First values: at most four, then an ellipsis.
-    EXPECT_TRUE(html.contains(QStringLiteral("1000 1001 1002 1003 \u2026")));
+    EXPECT_TRUE(html.contains(QStringLiteral("\u2713\u00a0Passed")));
+    EXPECT_TRUE(html.contains(QStringLiteral("\u2717\u00a0Failed")));
+    // First values: at most three, then an ellipsis.
+    EXPECT_TRUE(html.contains(QStringLiteral("1000\u00a01001\u00a01002\u00a0\u2026")));
     // The rows whose write path was not tried are named once, not on every row.
     EXPECT_TRUE(html.contains(QStringLiteral("<p>Write path not verified: N\u00b0 1, 5\u20136</p>")));
     EXPECT_EQ(html.count(QStringLiteral("Write path not verified")), 1);

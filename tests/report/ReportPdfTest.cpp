@@ -47,8 +47,9 @@ TEST_P(ReportPaper, PagesFitThePaperWithinTheirMargins) {
         const QImage image = document.renderPage(page, 96);
         keep(image, QStringLiteral("report-%1-%2.png").arg(QString::fromLatin1(c.name)).arg(page + 1));
         ASSERT_EQ(image.size(), c.pixelsAt96);
-        // Text on the page, nothing in the side margins (15 mm, 56 pixels: look at the outer 40).
-        EXPECT_GT(inkIn(image, QRect(60, 60, image.width() - 120, image.height() - 120)), 0.01) << page;
+        // Text on the page (the last may hold a line or two), nothing in the side margins (15 mm,
+        // 56 pixels: look at the outer 40).
+        EXPECT_GT(inkIn(image, QRect(60, 60, image.width() - 120, image.height() - 120)), 0.001) << page;
         EXPECT_EQ(inkIn(image, QRect(0, 0, 40, image.height())), 0) << page;
         EXPECT_EQ(inkIn(image, QRect(image.width() - 40, 0, 40, image.height())), 0) << page;
     }

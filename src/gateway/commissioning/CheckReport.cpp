@@ -35,21 +35,52 @@ QString esc(const QString& text) {
     return text.toHtmlEscaped();
 }
 
-QString cell(const QString& text, const QString& attributes = {}) {
-    return QStringLiteral("<td") % (attributes.isEmpty() ? QString() : QLatin1Char(' ') % attributes) %
-           QLatin1Char('>') % esc(text) % QStringLiteral("</td>");
+// Short values stay on one line; the reason and the values take what room is left.
+// (QTextDocument ignores "nowrap", so their blanks become non-breaking.)
+const QString kNoWrap = QStringLiteral("nowrap");
+
+QString unbroken(QString text) {
+    return text.replace(QLatin1Char(' '), QChar(0x00A0));
 }
 
-QString headerRow(const QStringList& headers) {
+QString cell(const QString& text, const QString& attributes = {}) {
+    const bool noWrap = attributes.contains(kNoWrap);
+    return QStringLiteral("<td") % (attributes.isEmpty() ? QString() : QLatin1Char(' ') % attributes) %
+           QLatin1Char('>') % esc(noWrap ? unbroken(text) : text) % QStringLiteral("</td>");
+}
+
+// `widths`, when given, are the columns' shares of the page in percent: without them a long
+// reason squeezes the short columns until every row takes two lines.
+QString headerRow(const QStringList& headers, const std::vector<int>& widths = {}) {
     QString html = QStringLiteral("<thead><tr>");
-    for (const QString& header : headers)
-        html += QStringLiteral("<th>") % esc(header) % QStringLiteral("</th>");
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        const QString width = static_cast<size_t>(i) < widths.size()
+                                  ? QStringLiteral(" width=\"%1%\"").arg(widths[static_cast<size_t>(i)])
+                                  : QString();
+        html += QStringLiteral("<th") % width % QLatin1Char('>') % esc(headers[i]) % QStringLiteral("</th>");
+    }
     return html + QStringLiteral("</tr></thead>");
 }
 
 QString tableStart() {
     return QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" "
                           "style=\"border-collapse: collapse; border-color: #9a9a9a; font-size: 7pt;\">");
+}
+
+// Rows a table holds before the next one goes on. QTextDocument takes time more than in
+// proportion to a table's rows; the page layout joins the parts again and shows the heading once a
+// page.
+constexpr qsizetype kRowsPerTable = 100;
+
+QString table(const QString& headings, const QStringList& rows) {
+    QString html;
+    for (qsizetype first = 0; first < rows.size() || first == 0; first += kRowsPerTable) {
+        html += tableStart() % headings;
+        for (qsizetype i = first; i < std::min(first + kRowsPerTable, rows.size()); ++i)
+            html += rows[i];
+        html += QStringLiteral("</table>");
+    }
+    return html;
 }
 
 // "1-3, 5, 8-9"
@@ -64,16 +95,6 @@ QString rowRanges(const std::vector<int>& rows) {
         i = j + 1;
     }
     return parts.join(QStringLiteral(", "));
-}
-
-// A row's reasons without the note every unwritten row carries: the report says it once.
-std::vector<Reason> withoutWriteNote(const std::vector<Reason>& reasons) {
-    std::vector<Reason> kept;
-    for (const Reason& reason : reasons) {
-        if (reason.kind != ReasonKind::WritePathNotVerified)
-            kept.push_back(reason);
-    }
-    return kept;
 }
 
 // Colour, a sign and the word: never the colour alone.
@@ -91,12 +112,12 @@ QString verdictCell(Verdict verdict, const TextTable& texts) {
         break;
     case Verdict::Pending:
     case Verdict::Skipped:
-        sign = QStringLiteral("\u2013");
+        sign = QStringLiteral("\u25cb"); // a dash would let the line break after it
         style = QStringLiteral("background-color: #eeeeee; color: #555555;");
         break;
     }
-    return QStringLiteral("<td style=\"") % style % QStringLiteral("\">") % sign % QLatin1Char(' ') %
-           esc(verdictText(verdict, texts)) % QStringLiteral("</td>");
+    return QStringLiteral("<td nowrap style=\"") % style % QStringLiteral("\">") % sign % QChar(0x00A0) %
+           esc(unbroken(verdictText(verdict, texts))) % QStringLiteral("</td>");
 }
 
 QString rangeText(int dataType, int first, int last) {
@@ -160,7 +181,7 @@ QString summary(const CheckOutcome& o, const TextTable& texts) {
 }
 
 QString failures(const CheckOutcome& o, const TextTable& texts) {
-    QString rows;
+    QStringList rows;
     for (const RowResult& r : o.rows) {
         if (r.verdict != Verdict::Failed && r.verdict != Verdict::Skipped)
             continue;
@@ -198,42 +219,53 @@ QString failures(const CheckOutcome& o, const TextTable& texts) {
                 QStringLiteral("</p>");
     if (rows.isEmpty())
         return html % QStringLiteral("<p>\u2013</p>");
-    return html % tableStart() %
-           headerRow({texts[kRowNumberText].trimmed(), texts[added::ColumnCheck],
-                      texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
-                      texts[added::ColumnVerdict], texts[added::ColumnReason]}) %
-           rows % QStringLiteral("</table>");
+    return html % table(headerRow({texts[kRowNumberText].trimmed(), texts[added::ColumnCheck],
+                                   texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
+                                   texts[added::ColumnVerdict], texts[added::ColumnReason]}),
+                        rows);
 }
 
+// Every row with its verdict and first values. Why a row failed stands in the failures above;
+// the notes (write path not tried, a likely 0/1-based slip) follow the table, each once with the
+// rows it concerns, so that a row keeps to one line.
 QString allRows(const CheckOutcome& o, const TextTable& texts) {
-    QString html =
-        QStringLiteral("<h2>") % esc(texts[added::ReportRows]) % QStringLiteral("</h2>") % tableStart() %
+    const QString headings =
         headerRow({texts[kRowNumberText].trimmed(), texts[kDataTypeText].trimmed(),
                    texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
                    texts[kNPointText].trimmed(), texts[kSlaveIdText].trimmed(), texts[kAddressText].trimmed(),
-                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnFirstValues],
-                   texts[added::ColumnReason]});
+                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnFirstValues]},
+                  {4, 15, 7, 11, 7, 6, 12, 13, 5, 20});
+    QStringList lines;
+    std::vector<std::pair<QString, std::vector<int>>> notes;
+    const auto note = [&notes](const QString& text, int row) {
+        auto it =
+            std::find_if(notes.begin(), notes.end(), [&text](const auto& n) { return n.first == text; });
+        if (it == notes.end())
+            notes.push_back({text, {row}});
+        else
+            it->second.push_back(row);
+    };
     for (const RowResult& r : o.rows) {
         const gateway::GatewayEntry& e = r.entry;
-        html +=
-            QStringLiteral("<tr>") % cell(QString::number(e.row)) % cell(dataTypeTextOfCode(e.dataType)) %
-            cell(QString::number(e.tcpUnit)) % cell(addressWithReference(e.dataType, e.tcpAddress)) %
-            cell(QString::number(e.points)) % cell(QString::number(e.rtuSlave)) %
-            cell(addressWithReference(e.dataType, e.rtuAddress)) % verdictCell(r.verdict, texts) %
+        lines +=
+            QStringLiteral("<tr>") % cell(QString::number(e.row), kNoWrap) %
+            cell(dataTypeTextOfCode(e.dataType), kNoWrap) % cell(QString::number(e.tcpUnit), kNoWrap) %
+            cell(addressWithReference(e.dataType, e.tcpAddress), kNoWrap) %
+            cell(QString::number(e.points), kNoWrap) % cell(QString::number(e.rtuSlave), kNoWrap) %
+            cell(addressWithReference(e.dataType, e.rtuAddress), kNoWrap) % verdictCell(r.verdict, texts) %
             cell(r.verdict == Verdict::Pending || r.verdict == Verdict::Skipped ? QString() : msText(r.ms),
-                 QStringLiteral("align=\"right\"")) %
-            cell(firstValues(r.values)) % cell(reasonsText(withoutWriteNote(r.reasons), texts)) %
-            QStringLiteral("</tr>");
+                 QStringLiteral("align=\"right\" nowrap")) %
+            cell(firstValues(r.values), kNoWrap) % QStringLiteral("</tr>");
+        for (const Reason& reason : r.reasons) {
+            if (isNote(reason.kind))
+                note(reasonText(reason, texts), e.row);
+        }
     }
-    html += QStringLiteral("</table>");
-    std::vector<int> unwritten;
-    for (const RowResult& r : o.rows) {
-        if (r.verdict == Verdict::Passed && r.write == WriteCheck::NotVerified)
-            unwritten.push_back(r.entry.row);
-    }
-    if (!unwritten.empty())
-        html += QStringLiteral("<p>") % esc(texts[added::ReasonWritePathNotVerified]) % QStringLiteral(": ") %
-                esc(texts[kRowNumberText].trimmed()) % QLatin1Char(' ') % esc(rowRanges(unwritten)) %
+    QString html = QStringLiteral("<h2>") % esc(texts[added::ReportRows]) % QStringLiteral("</h2>") %
+                   table(headings, lines);
+    for (const auto& [text, rows] : notes)
+        html += QStringLiteral("<p>") % esc(text) % QStringLiteral(": ") %
+                esc(texts[kRowNumberText].trimmed()) % QLatin1Char(' ') % esc(rowRanges(rows)) %
                 QStringLiteral("</p>");
     return html;
 }
@@ -241,66 +273,68 @@ QString allRows(const CheckOutcome& o, const TextTable& texts) {
 QString edges(const CheckOutcome& o, const TextTable& texts) {
     if (o.edges.empty())
         return {};
-    QString html =
-        QStringLiteral("<h2>") % esc(texts[added::ReportFurtherChecks]) % QStringLiteral("</h2>") %
-        tableStart() %
+    const QString headings =
         headerRow({texts[kRowNumberText].trimmed(), texts[added::ColumnCheck],
                    texts[kSlaveIdTcpText].trimmed(), texts[kAddressTcpText].trimmed(),
-                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]});
+                   texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]},
+                  {4, 26, 7, 14, 13, 5, 31});
+    QStringList lines;
     for (const EdgeResult& edge : o.edges) {
         const int dataType = edge.kind == EdgeKind::FunctionOff ? 0 : edge.function;
+        // A refusal that passes needs no more than its name: it is the converter's by the rule.
         QString reason = reasonsText(edge.reasons, texts);
         if (reason.isEmpty() && edge.exception != 0)
-            reason = exceptionWithSourceText(edge.exception, edge.exceptionSource, texts);
-        html += QStringLiteral("<tr>") % cell(QString::number(edge.row)) %
-                cell(edgeKindText(edge.kind, edge.function, texts)) % cell(QString::number(edge.unit)) %
-                cell(edge.address < 0 ? QString() : addressWithReference(dataType, edge.address)) %
-                verdictCell(edge.verdict, texts) %
-                cell(edge.verdict == Verdict::Pending ? QString() : msText(edge.ms),
-                     QStringLiteral("align=\"right\"")) %
-                cell(reason) % QStringLiteral("</tr>");
+            reason = exceptionText(edge.exception, texts);
+        lines += QStringLiteral("<tr>") % cell(QString::number(edge.row), kNoWrap) %
+                 cell(edgeKindText(edge.kind, edge.function, texts), kNoWrap) %
+                 cell(QString::number(edge.unit), kNoWrap) %
+                 cell(edge.address < 0 ? QString() : addressWithReference(dataType, edge.address), kNoWrap) %
+                 verdictCell(edge.verdict, texts) %
+                 cell(edge.verdict == Verdict::Pending ? QString() : msText(edge.ms),
+                      QStringLiteral("align=\"right\" nowrap")) %
+                 cell(reason) % QStringLiteral("</tr>");
     }
-    return html % QStringLiteral("</table>");
+    return QStringLiteral("<h2>") % esc(texts[added::ReportFurtherChecks]) % QStringLiteral("</h2>") %
+           table(headings, lines);
 }
 
 // The poll-list replay is a command-line feature; its heading and words are English.
 QString polls(const CheckOutcome& o, const TextTable& texts) {
     if (o.polls.empty())
         return {};
-    QString html =
-        QStringLiteral("<h2>SCADA poll list</h2>") % tableStart() %
-        headerRow({QStringLiteral("CSV line"), QStringLiteral("Function"), texts[kSlaveIdTcpText].trimmed(),
-                   texts[kAddressTcpText].trimmed(), texts[kNPointText].trimmed(),
-                   texts[kRowNumberText].trimmed(), texts[added::ColumnVerdict], texts[added::ColumnMs],
-                   texts[added::ColumnReason]});
+    const QString headings = headerRow(
+        {QStringLiteral("CSV line"), QStringLiteral("Function"), texts[kSlaveIdTcpText].trimmed(),
+         texts[kAddressTcpText].trimmed(), texts[kNPointText].trimmed(), texts[kRowNumberText].trimmed(),
+         texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]});
+    QStringList lines;
     for (const PollResult& poll : o.polls) {
         const PollRequest& p = poll.request;
         QStringList rows;
         for (const int row : poll.rows)
             rows.append(QString::number(row));
-        html += QStringLiteral("<tr>") % cell(QString::number(p.line)) % cell(QString::number(p.function)) %
-                cell(QString::number(p.unit)) % cell(addressWithReference(p.function, p.start)) %
-                cell(QString::number(p.count)) % cell(rows.join(QStringLiteral(", "))) %
-                verdictCell(poll.verdict, texts) % cell(msText(poll.ms), QStringLiteral("align=\"right\"")) %
-                cell(reasonsText(poll.reasons, texts)) % QStringLiteral("</tr>");
+        lines += QStringLiteral("<tr>") % cell(QString::number(p.line)) % cell(QString::number(p.function)) %
+                 cell(QString::number(p.unit)) % cell(addressWithReference(p.function, p.start)) %
+                 cell(QString::number(p.count)) % cell(rows.join(QStringLiteral(", "))) %
+                 verdictCell(poll.verdict, texts) % cell(msText(poll.ms), QStringLiteral("align=\"right\"")) %
+                 cell(reasonsText(poll.reasons, texts)) % QStringLiteral("</tr>");
     }
-    return html % QStringLiteral("</table>");
+    return QStringLiteral("<h2>SCADA poll list</h2>") % table(headings, lines);
 }
 
 QString ranges(const CheckReport& report, const TextTable& texts) {
     if (report.readableRanges.empty())
         return {};
-    QString html = QStringLiteral("<h2>") % esc(texts[added::ReportReadableRanges]) %
-                   QStringLiteral("</h2>") % tableStart() %
-                   headerRow({texts[kSlaveIdTcpText].trimmed(), texts[kDataTypeText].trimmed(),
-                              texts[kAddressTcpText].trimmed(), texts[kNPointText].trimmed(),
-                              texts[kRowNumberText].trimmed()});
+    const QString headings = headerRow({texts[kSlaveIdTcpText].trimmed(), texts[kDataTypeText].trimmed(),
+                                        texts[kAddressTcpText].trimmed(), texts[kNPointText].trimmed(),
+                                        texts[kRowNumberText].trimmed()});
+    QStringList lines;
     for (const ReadableRange& r : report.readableRanges)
-        html += QStringLiteral("<tr>") % cell(QString::number(r.unit)) %
-                cell(dataTypeTextOfCode(r.dataType)) % cell(rangeText(r.dataType, r.first, r.last)) %
-                cell(QString::number(r.last - r.first + 1)) % cell(QString::number(r.row)) %
-                QStringLiteral("</tr>");
-    return html % QStringLiteral("</table>");
+        lines += QStringLiteral("<tr>") % cell(QString::number(r.unit)) %
+                 cell(dataTypeTextOfCode(r.dataType)) % cell(rangeText(r.dataType, r.first, r.last)) %
+                 cell(QString::number(r.last - r.first + 1)) % cell(QString::number(r.row)) %
+                 QStringLiteral("</tr>");
+    return QStringLiteral("<h2>") % esc(texts[added::ReportReadableRanges]) % QStringLiteral("</h2>") %
+           table(headings, lines);
 }
 
 QString budget(const CheckOutcome& o, const TextTable& texts) {

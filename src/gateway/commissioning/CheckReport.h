@@ -57,6 +57,6 @@ bool writeReportHtml(const CheckReport& report, const TextTable& texts, const QS
 QString rowRangesText(const std::vector<int>& rows);
 
 // How many values of a row a report shows.
-inline constexpr int kReportedValues = 4;
+inline constexpr int kReportedValues = 3;
 
 } // namespace zz::commissioning
