@@ -21,6 +21,8 @@ packages+=(libqt6svg6)
 # The screenshots (scripts/screenshots.sh) and the commissioning report's PDF and page images:
 # DejaVu Sans, which "Verdana" and sans-serif resolve to.
 packages+=(fonts-dejavu-core)
+# The commissioning window's test renders the report's PDF to pictures with pdftoppm.
+packages+=(poppler-utils)
 # The formatting check, and a compiler cache that makes rebuilds of other checkouts cheap.
 packages+=(clang-format ccache)
 

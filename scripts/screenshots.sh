@@ -12,6 +12,8 @@ cmake --build build --target zevazerazu-screenshots --parallel "${ZZ_JOBS:-2}"
 fresh=$(mktemp -d)
 trap 'rm -rf "$fresh"' EXIT
 QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1 build/bin/zevazerazu-screenshots "$fresh"
+# The commissioning report's first page as the customer's PDF viewer shows it.
+pdftoppm -r 80 -f 1 -l 1 -singlefile -png "$fresh/commissioning-report.pdf" "$fresh/commissioning-report"
 mkdir -p docs/screenshots
 rm -f docs/screenshots/*.png
 cp "$fresh"/*.png docs/screenshots/

@@ -58,11 +58,14 @@ ReportPages::ReportPages(const QString& html, const QString& footText, QSizeF pa
     // Without hinting, text takes the same room at every scale it is drawn at.
     font.setHintingPreference(QFont::PreferNoHinting);
     m_footFont = font;
+    // The foot is drawn straight on devices of other resolutions under a scale: sized in the
+    // layout's pixels it stays as laid out, where a size in points would grow with the device.
+    m_footFont.setPixelSize(qRound(font.pointSizeF() * dpi / 72.0));
     m_document.setDefaultFont(font);
     m_document.documentLayout()->setPaintDevice(&m_device);
     m_document.setDocumentMargin(0);
     m_document.setHtml(html);
-    m_footHeight = QFontMetricsF(font, &m_device).height() * 2;
+    m_footHeight = QFontMetricsF(m_footFont, &m_device).height() * 2;
     m_page = QSizeF(page.width(), page.height() - m_footHeight);
     m_document.setTextWidth(m_page.width());
     cutPages();

@@ -55,6 +55,21 @@ TEST_P(ReportPaper, PagesFitThePaperWithinTheirMargins) {
     }
 }
 
+// The PDF is drawn at 300 dpi: the foot must keep its size and place there too, inside the page's
+// bottom margin (12 mm) and never cut by the sheet's edge.
+TEST_P(ReportPaper, TheFootKeepsItsPlaceAtEveryResolution) {
+    const PaperCase& c = GetParam();
+    const ReportDocument document(sampleReport(6), zz::englishTexts(), c.paper);
+    for (const int dpi : {96, 300}) {
+        const QImage image = document.renderPage(0, dpi);
+        keep(image, QStringLiteral("report-foot-%1-%2dpi.png").arg(QString::fromLatin1(c.name)).arg(dpi));
+        const int margin = qRound(12 / 25.4 * dpi);
+        const int foot = qRound(5 / 25.4 * dpi); // the 5 mm above the margin hold the foot
+        EXPECT_GT(inkIn(image, QRect(0, image.height() - margin - foot, image.width(), foot)), 0.001) << dpi;
+        EXPECT_EQ(inkIn(image, QRect(0, image.height() - margin, image.width(), margin)), 0) << dpi;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ReportPaper,
                          testing::Values(PaperCase{"A4", PaperSize::A4, QSize(793, 1123)},
                                          PaperCase{"Letter", PaperSize::Letter, QSize(816, 1056)}),

@@ -52,6 +52,14 @@ QStringList writeDemoConfigurations(const QString& workspace) {
         row(types[3], 1, 100, 6, 0, 8, QStringLiteral("Flow meters")),
         row(types[0], 2, 0, 7, 0, 16, QStringLiteral("Pump relays")),
         row(types[1], 2, 100, 7, 200, 32, QStringLiteral("Alarm inputs")),
+        row(types[2], 1, 10, 5, 200, 20, QStringLiteral("Boiler set points")),
+        row(types[2], 1, 30, 8, 0, 12, QStringLiteral("Burner control")),
+        row(types[3], 1, 110, 8, 100, 6, QStringLiteral("Burner diagnostics")),
+        row(types[2], 3, 0, 9, 4000, 125, QStringLiteral("Energy meter")),
+        row(types[2], 3, 200, 9, 4200, 2, QStringLiteral("Energy totals")),
+        row(types[0], 2, 16, kDemoFaultySlave, 0, 8, QStringLiteral("Valve outputs")),
+        row(types[1], 2, 132, kDemoFaultySlave, 0, 16, QStringLiteral("Valve limit switches")),
+        row(types[3], 1, 120, 11, 0, 4, QStringLiteral("Level sensors")),
     });
     writeTranslateTableFile(table, joinPath(plant, kTranslateTableFileName));
 

@@ -6,6 +6,7 @@
 #include "gui/seams/Seams.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace zz::shots {
 
@@ -52,11 +53,15 @@ public:
     std::chrono::milliseconds timeLimit() const override { return kUpdaterTimeLimit; }
 };
 
-// Every file dialog is cancelled.
+// Every file dialog is cancelled, but for a save the run asks for itself (the report pictured).
 class NoFileChooser : public FileChooser {
 public:
     QString chooseFileToOpen(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString chooseFileToSave(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFileToSave(QWidget*, const QString&, const QString&, const QString&) override {
+        return std::exchange(nextSave, QString());
+    }
+
+    QString nextSave;
 };
 
 } // namespace zz::shots

@@ -3,14 +3,17 @@
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
 #include "core/workspace/Workspace.h"
+#include "gui/commissioning/UCommissioning.h"
 #include "gui/widgets/FlatButton.h"
 #include "gui/workspace/UZevazerazueFirmWare.h"
 #include "screenshots/GlyphCheck.h"
+#include "screenshots/OfflineServices.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -21,6 +24,7 @@ namespace zz::shots {
 namespace {
 
 constexpr int kOpeningTimeLimitMs = 5000;
+constexpr int kCheckTimeLimitMs = 30000;
 
 } // namespace
 
@@ -76,6 +80,47 @@ void WindowShots::takeDialog(const QString& buttonName, const QString& dialogNam
     if (!pictured)
         m_failures.append(
             QStringLiteral("%1: %2 did not open the dialog %3").arg(name, buttonName, dialogName));
+}
+
+void WindowShots::takeCommissioning(const QString& name, const QString& reportPdf, NoFileChooser& chooser,
+                                    const std::function<void(gateway::GatewayEngine&)>& prepare) {
+    auto* button = m_mainWindow.findChild<FlatButton*>(QStringLiteral("Btn_Commissioning"));
+    if (!button || !button->isEnabled()) {
+        m_failures.append(
+            QStringLiteral("%1: the button Btn_Commissioning is missing or disabled").arg(name));
+        return;
+    }
+    bool pictured = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TFCommissioning*>(QApplication::activeModalWidget());
+        if (!window) {
+            m_failures.append(QStringLiteral("%1: the commissioning window did not open").arg(name));
+            return;
+        }
+        window->setSimulatorPreparation(prepare);
+        window->findChild<FlatButton*>(QStringLiteral("Btn_Run"))->click();
+        QElapsedTimer waited;
+        waited.start();
+        while ((window->isRunning() || !window->lastOutcome()) && waited.elapsed() < kCheckTimeLimitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!window->lastOutcome()) {
+            m_failures.append(QStringLiteral("%1: the check did not end").arg(name));
+            window->reject();
+            return;
+        }
+        settle();
+        save(*window, name);
+        pictured = true;
+        chooser.nextSave = reportPdf;
+        window->findChild<FlatButton*>(QStringLiteral("Btn_Report"))->click();
+        waited.restart();
+        while (window->isWritingReport() && waited.elapsed() < kCheckTimeLimitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        window->reject();
+    });
+    button->click();
+    if (pictured && !QFileInfo::exists(reportPdf))
+        m_failures.append(QStringLiteral("%1: the report %2 was not written").arg(name, reportPdf));
 }
 
 void WindowShots::save(QWidget& window, const QString& name) {

@@ -6,6 +6,8 @@
 #include "core/options/MakerLinks.h"
 #include "core/workspace/Workspace.h"
 #include "core/workspace/WorkspaceLocation.h"
+#include "gateway/GatewayEngine.h"
+#include "gateway/SimulatedBus.h"
 #include "gui/seams/AppContext.h"
 #include "gui/widgets/AppStyle.h"
 #include "gui/workspace/UZevazerazueFirmWare.h"
@@ -129,6 +131,12 @@ int main(int argc, char* argv[]) {
                      QStringLiteral("enabled-functions"));
     shots.takeDialog(QStringLiteral("Btn_CreateBin_UDP"), QStringLiteral("FBootTCP"),
                      QStringLiteral("update-via-udp"));
+    shots.takeCommissioning(QStringLiteral("commissioning"),
+                            QDir(outputDir).filePath(QStringLiteral("commissioning-report.pdf")), fileChooser,
+                            [](zz::gateway::GatewayEngine& engine) {
+                                engine.simulatedBus()->slaves().plantFault(
+                                    zz::shots::kDemoFaultySlave, {zz::gateway::FaultKind::Exception, 2});
+                            });
     shots.takeDialog(QStringLiteral("Btn_Opz"), QStringLiteral("FSoftOptions"), QStringLiteral("options"));
     shots.takeDialog(QStringLiteral("Btn_Info"), QStringLiteral("FAbout"), QStringLiteral("about"));
 

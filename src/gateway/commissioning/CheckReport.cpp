@@ -347,6 +347,10 @@ QString budget(const CheckOutcome& o, const TextTable& texts) {
 
 } // namespace
 
+QString rowRangesText(const std::vector<int>& rows) {
+    return rowRanges(rows);
+}
+
 std::vector<ReadableRange> readableRanges(const std::vector<gateway::GatewayEntry>& entries) {
     std::vector<ReadableRange> ranges;
     for (const gateway::GatewayEntry& e : entries) {

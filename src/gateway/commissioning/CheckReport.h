@@ -53,6 +53,9 @@ QString reportHtml(const CheckReport& report, const TextTable& texts);
 // Writes reportHtml() atomically; false with `error` set when it cannot.
 bool writeReportHtml(const CheckReport& report, const TextTable& texts, const QString& path, QString* error);
 
+// Row numbers as "1–3, 5, 8–9": runs of consecutive rows joined; `rows` ascending.
+QString rowRangesText(const std::vector<int>& rows);
+
 // How many values of a row a report shows.
 inline constexpr int kReportedValues = 3;
 

@@ -32,6 +32,14 @@ QIcon question() {
     return drawnOr(QString::fromLatin1(kQuestionPath), QStyle::SP_MessageBoxQuestion);
 }
 
+QIcon passed() {
+    return drawnOr(QString::fromLatin1(kPassedPath), QStyle::SP_DialogApplyButton);
+}
+
+QIcon notChecked() {
+    return drawnOr(QString::fromLatin1(kNotCheckedPath), QStyle::SP_DialogDiscardButton);
+}
+
 QIcon messageBoxIcon(QMessageBox::Icon icon) {
     switch (icon) {
     case QMessageBox::Information:

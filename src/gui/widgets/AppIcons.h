@@ -14,6 +14,8 @@ inline constexpr char kOptionsPath[] = ":/icons/options.svg";
 inline constexpr char kClosePath[] = ":/icons/close.svg";
 inline constexpr char kWarningPath[] = ":/icons/warning.svg";
 inline constexpr char kQuestionPath[] = ":/icons/question.svg";
+inline constexpr char kPassedPath[] = ":/icons/passed.svg";
+inline constexpr char kNotCheckedPath[] = ":/icons/not-checked.svg";
 
 QIcon application();
 QIcon information();
@@ -23,6 +25,9 @@ QIcon warning();
 // The error box shows the close button's red disc and cross: one picture for "stop" throughout.
 QIcon error();
 QIcon question();
+// The verdicts of the commissioning check; a failure shows the error's picture.
+QIcon passed();
+QIcon notChecked();
 
 // The drawn picture for a message box of kind `icon`; null for NoIcon.
 QIcon messageBoxIcon(QMessageBox::Icon icon);

@@ -3,6 +3,7 @@
 #include "core/lang/AltShortcuts.h"
 #include "gui/widgets/FlatButton.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QWidget>
 
@@ -20,6 +21,11 @@ void assignAltShortcuts(QWidget* window) {
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (label->window() == window && label->buddy() && label->textFormat() != Qt::RichText)
             keepMarked(label->text());
+    }
+    // So do the letters of check boxes and radio buttons, which Qt gives them from their captions.
+    for (const QAbstractButton* box : window->findChildren<QAbstractButton*>()) {
+        if (box->window() == window && !qobject_cast<const FlatButton*>(box))
+            keepMarked(box->text());
     }
     QList<FlatButton*> buttons;
     QStringList captions;

@@ -9,6 +9,7 @@
 #include "core/workspace/ConfigurationReview.h"
 #include "core/workspace/Configurations.h"
 #include "core/workspace/SettingsFile.h"
+#include "gui/commissioning/UCommissioning.h"
 #include "gui/options/UAbout.h"
 #include "gui/options/USoftOptions.h"
 #include "gui/params/UParGen2.h"
@@ -138,7 +139,7 @@ void TFZevazerazueFirmWare::buildControls() {
     boxLayout->addWidget(m_L_Name_Conf);
     boxLayout->addWidget(m_L_Name_Conf_L2);
 
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 6; ++i)
         m_L_Step[i] = stepLabel(QStringLiteral("L_Step_%1").arg(i + 1), this);
     m_Btn_New = new FlatButton(QStringLiteral("Btn_New"), this);
     m_Btn_Open = new FlatButton(QStringLiteral("Btn_Open"), this);
@@ -146,6 +147,8 @@ void TFZevazerazueFirmWare::buildControls() {
     m_Btn_TranslateTable = new FlatButton(QStringLiteral("Btn_TranslateTable"), this);
     m_Btn_Enable_Functions = new FlatButton(QStringLiteral("Btn_Enable_Functions"), this);
     m_Btn_CreateBin_UDP = new FlatButton(QStringLiteral("Btn_CreateBin_UDP"), this);
+    m_Btn_Commissioning = new FlatButton(QStringLiteral("Btn_Commissioning"), this);
+    m_Btn_Commissioning->setEnabled(false);
     m_Btn_TranslateTable->setEnabled(false);
     m_L_Ostrel = new ClickableLabel(QStringLiteral("L_Ostrel"), this);
     m_L_Ostrel->showAsLink();
@@ -160,8 +163,8 @@ void TFZevazerazueFirmWare::buildControls() {
     shape1->setFrameShadow(QFrame::Sunken);
 
     const QList<FlatButton*> stepButtons = {
-        m_Btn_New,          m_Btn_Open, m_Btn_Prm_Gen, m_Btn_TranslateTable, m_Btn_Enable_Functions,
-        m_Btn_CreateBin_UDP};
+        m_Btn_New,           m_Btn_Open,         m_Btn_Prm_Gen, m_Btn_TranslateTable, m_Btn_Enable_Functions,
+        m_Btn_CreateBin_UDP, m_Btn_Commissioning};
     for (FlatButton* button : stepButtons)
         button->setMinimumWidth(190);
     for (FlatButton* button : stepButtons + QList<FlatButton*>{m_Btn_Info, m_Btn_Opz, m_Btn_Close})
@@ -185,6 +188,8 @@ void TFZevazerazueFirmWare::buildControls() {
     steps->addWidget(m_L_Step[4], 5, 0);
     steps->addWidget(m_Btn_CreateBin_UDP, 5, 1);
     steps->addWidget(m_L_Ostrel, 5, 3, Qt::AlignRight | Qt::AlignVCenter);
+    steps->addWidget(m_L_Step[5], 6, 0);
+    steps->addWidget(m_Btn_Commissioning, 6, 1);
     steps->setColumnStretch(3, 1);
 
     auto* body = new QVBoxLayout;
@@ -210,6 +215,7 @@ void TFZevazerazueFirmWare::buildControls() {
     setTabOrder(m_Btn_Prm_Gen, m_Btn_CreateBin_UDP);
     setTabOrder(m_Btn_CreateBin_UDP, m_Btn_TranslateTable);
     setTabOrder(m_Btn_TranslateTable, m_Btn_Enable_Functions);
+    setTabOrder(m_Btn_Enable_Functions, m_Btn_Commissioning);
 }
 
 void TFZevazerazueFirmWare::createWindows() {
@@ -228,6 +234,7 @@ void TFZevazerazueFirmWare::Set_Lang() {
     m_L_Begin->setText(texts[0]);
     for (int i = 0; i < 5; ++i)
         m_L_Step[i]->setText(texts[1 + i]);
+    m_L_Step[5]->setText(texts[added::CommissioningStep]);
     m_Btn_Info->setHint(texts[12]);
     m_Btn_Opz->setHint(texts[13]);
     m_Btn_Close->setHint(texts[14]);
@@ -237,6 +244,8 @@ void TFZevazerazueFirmWare::Set_Lang() {
     m_Btn_Prm_Gen->setText(texts[20]);
     m_Btn_TranslateTable->setText(texts[22]);
     m_Btn_Enable_Functions->setText(texts[24]);
+    m_Btn_Commissioning->setText(texts[added::CommissioningButton]);
+    m_Btn_Commissioning->setHint(texts[added::CommissioningButtonHint]);
     applyUpdateLinkText();
     applyConfigurationLabels();
     assignAltShortcuts(this);
@@ -255,6 +264,12 @@ void TFZevazerazueFirmWare::applyConfigurationLabels() {
         m_L_Name_Conf->setText(texts[9]);
         m_L_Name_Conf_L2->setText(texts[10]);
     }
+    refreshCommissioningButton();
+}
+
+void TFZevazerazueFirmWare::refreshCommissioningButton() {
+    // The check runs on the active configuration, so the step is there exactly while one is open.
+    m_Btn_Commissioning->setEnabled(!m_state.ProjectDir.isEmpty());
 }
 
 void TFZevazerazueFirmWare::Change_Language() {
@@ -268,6 +283,10 @@ void TFZevazerazueFirmWare::Change_Language() {
         // A dialog open while the language changes gets the new captions' letters at once.
         if (auto* widget = dynamic_cast<QWidget*>(window))
             assignAltShortcuts(widget);
+    }
+    if (m_commissioning) {
+        m_commissioning->Set_Lang();
+        assignAltShortcuts(m_commissioning);
     }
 }
 
@@ -327,7 +346,15 @@ void TFZevazerazueFirmWare::Btn_Click(QObject* button) {
         m_enableFunctions->exec();
     } else if (button == m_Btn_CreateBin_UDP) {
         Update_Device(1);
+    } else if (button == m_Btn_Commissioning) {
+        openCommissioning();
     }
+}
+
+void TFZevazerazueFirmWare::openCommissioning() {
+    if (!m_commissioning)
+        m_commissioning = new TFCommissioning(m_context, this);
+    m_commissioning->exec();
 }
 
 void TFZevazerazueFirmWare::Create_New_Project() {

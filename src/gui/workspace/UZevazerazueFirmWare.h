@@ -17,6 +17,7 @@ class ClickableLabel;
 class FlatButton;
 class TFAbout;
 class TFBootTCP;
+class TFCommissioning;
 class TFEnableFunctions;
 class TFNew_Project;
 class TFOpenConf;
@@ -54,6 +55,8 @@ private:
     void applyConfigurationLabels();
     void applyUpdateLinkText();
     void refreshTranslateTableButton();
+    void refreshCommissioningButton();
+    void openCommissioning();
     void applyUpdateTimerRule();
     void saveSettingsShowingErrors();
 
@@ -73,13 +76,14 @@ private:
     QFrame* m_Shape2 = nullptr;
     QLabel* m_L_Name_Conf = nullptr;
     QLabel* m_L_Name_Conf_L2 = nullptr;
-    QLabel* m_L_Step[5] = {};
+    QLabel* m_L_Step[6] = {};
     FlatButton* m_Btn_New = nullptr;
     FlatButton* m_Btn_Open = nullptr;
     FlatButton* m_Btn_Prm_Gen = nullptr;
     FlatButton* m_Btn_TranslateTable = nullptr;
     FlatButton* m_Btn_Enable_Functions = nullptr;
     FlatButton* m_Btn_CreateBin_UDP = nullptr;
+    FlatButton* m_Btn_Commissioning = nullptr;
     ClickableLabel* m_L_Ostrel = nullptr;
 
     TFNew_Project* m_newProject = nullptr;
@@ -90,6 +94,8 @@ private:
     TFBootTCP* m_bootTcp = nullptr;
     TFParGen2* m_parGen = nullptr;
     TFEnableFunctions* m_enableFunctions = nullptr;
+    // Made at its first opening: it is no step of the classic start-up order.
+    TFCommissioning* m_commissioning = nullptr;
 };
 
 } // namespace zz

@@ -50,7 +50,8 @@ TEST(AppIconsTest, TheResourceHoldsTheApplicationHeaderAndMessageBoxIcons) {
     EXPECT_EQ(iconsInTheResource(),
               (QStringList{
                   QString::fromLatin1(icons::kClosePath), QString::fromLatin1(icons::kInformationPath),
-                  QString::fromLatin1(icons::kOptionsPath), QString::fromLatin1(icons::kQuestionPath),
+                  QString::fromLatin1(icons::kNotCheckedPath), QString::fromLatin1(icons::kOptionsPath),
+                  QString::fromLatin1(icons::kPassedPath), QString::fromLatin1(icons::kQuestionPath),
                   QString::fromLatin1(icons::kWarningPath), QString::fromLatin1(icons::kApplicationPath)}));
 }
 
@@ -77,8 +78,9 @@ TEST(AppIconsTest, EveryIconIsScalableAndDrawnAfreshAtSmallAndLargeSizes) {
 }
 
 TEST(AppIconsTest, DrawnIconsAreFlatSvgOnTheirOwn) {
-    for (const char* path : {icons::kInformationPath, icons::kOptionsPath, icons::kClosePath,
-                             icons::kWarningPath, icons::kQuestionPath}) {
+    for (const char* path :
+         {icons::kInformationPath, icons::kOptionsPath, icons::kClosePath, icons::kWarningPath,
+          icons::kQuestionPath, icons::kPassedPath, icons::kNotCheckedPath}) {
         SCOPED_TRACE(path);
         QFile file(QString::fromLatin1(path));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -6,9 +6,11 @@
 #include "gui/workspace/UZevazerazueFirmWare.h"
 #include "support/GuiFakes.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -68,6 +70,20 @@ TEST_F(ButtonShortcutsTest, ANewCaptionGetsItsLetterWhenAssignedAgainAndDropsThe
     assignAltShortcuts(&window);
     EXPECT_EQ(cancel->shortcut(), alt(Qt::Key_A)); // served before Bank, which moves on
     EXPECT_EQ(bank->shortcut(), alt(Qt::Key_N));
+}
+
+TEST_F(ButtonShortcutsTest, LettersThatCheckBoxesAndRadioButtonsMarkAreTaken) {
+    auto* simulator = new QRadioButton(QStringLiteral("&Simulator"), &window);
+    auto* write = new QCheckBox(QStringLiteral("Also &write"), &window);
+    window.layout()->addWidget(simulator);
+    window.layout()->addWidget(write);
+    assignAltShortcuts(&window);
+    // S is the radio button's, so "Save & close" takes the start of its next word, and Cancel
+    // another of its letters; W, the check box's, goes to no button.
+    EXPECT_EQ(save->shortcut(), alt(Qt::Key_C));
+    EXPECT_EQ(cancel->shortcut(), alt(Qt::Key_A));
+    for (FlatButton* b : {save, cancel, bank})
+        EXPECT_NE(b->shortcut(), alt(Qt::Key_W)) << b->objectName().toStdString();
 }
 
 TEST(ButtonShortcutsWindowsTest, TheMainWindowAndItsDialogsGiveTheirButtonsLetters) {
