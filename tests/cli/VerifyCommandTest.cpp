@@ -41,22 +41,10 @@ VerifyResult runVerify(const QStringList& args) {
     return result;
 }
 
-QByteArray row(int dataType, int unit, int tcpAddress, int slave, int rtuAddress, int points) {
-    return QStringLiteral(R"(<row DATA_TYPE="%1" TCP_ADD_DEV="%2" TCP_ADDRESS="%3" RTU_ADD_DEV="%4" )"
-                          R"(RTU_ADDRESS="%5" N_POINT="%6" MNEMONIC=""/>)")
-        .arg(dataType)
-        .arg(unit)
-        .arg(tcpAddress)
-        .arg(slave)
-        .arg(rtuAddress)
-        .arg(points)
-        .toUtf8();
-}
-
 // NAT, 115200 8N1, a 100 ms time-out; unit 1 holding 100..109 on slave 5, unit 2 coils 0..15 on slave 6.
 void writeClean(const ConfigFolder& folder, const QByteArray& more = {}) {
     folder.writeParGen("<MODE>1</MODE><TIME_OUT>100</TIME_OUT><BAUD>7</BAUD>");
-    folder.writeTranslateTable(row(3, 1, 100, 5, 1000, 10) + row(1, 2, 0, 6, 40, 16) + more);
+    folder.writeTranslateTable(varRow(3, 1, 100, 5, 1000, 10) + varRow(1, 2, 0, 6, 40, 16) + more);
 }
 
 const QStringList kFast = {QStringLiteral("--simulate"), QStringLiteral("--no-wire-time"),
@@ -98,7 +86,7 @@ TEST(VerifyCommand, CleanConfigurationPassesWithTheJsonOfTheContract) {
 
 TEST(VerifyCommand, ShadowedRowFailsNamingTheRowWhoseMappingAnswered) {
     ConfigFolder folder;
-    writeClean(folder, row(3, 1, 105, 7, 0, 10)); // row 3 starts inside row 1
+    writeClean(folder, varRow(3, 1, 105, 7, 0, 10)); // row 3 starts inside row 1
     const VerifyResult result = runVerify(QStringList{folder.path(), QStringLiteral("--json")} + kFast);
     EXPECT_EQ(result.exitCode, 1);
     const QJsonObject shadowed = result.row(3);
@@ -134,7 +122,8 @@ TEST(VerifyCommand, ASilentSlavesRowsAreSkippedAndTheTimeOutNamed) {
     ConfigFolder folder;
     folder.writeParGen(
         "<MODE>1</MODE><TIME_OUT>100</TIME_OUT><BAUD>7</BAUD><NoFrame_RTU_Timeout>1</NoFrame_RTU_Timeout>");
-    folder.writeTranslateTable(row(3, 1, 100, 5, 1000, 10) + row(1, 2, 0, 6, 40, 16) + row(3, 2, 0, 6, 0, 4));
+    folder.writeTranslateTable(varRow(3, 1, 100, 5, 1000, 10) + varRow(1, 2, 0, 6, 40, 16) +
+                               varRow(3, 2, 0, 6, 0, 4));
     const VerifyResult result =
         runVerify(QStringList{folder.path(), QStringLiteral("--fault"), QStringLiteral("6:silent")} + kFast);
     EXPECT_EQ(result.exitCode, 1);

@@ -7,6 +7,7 @@
 #include "core/workspace/ConfigurationReview.h"
 #include "gateway/SimulatedPattern.h"
 #include "support/ImageTestSupport.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,7 @@ const std::vector<TableRow> kRows = {
 QByteArray varRows() {
     QByteArray xml;
     for (const TableRow& r : kRows)
-        xml += QStringLiteral(R"(<row DATA_TYPE="%1" TCP_ADD_DEV="%2" TCP_ADDRESS="%3" RTU_ADD_DEV="%4" )"
-                              R"(RTU_ADDRESS="%5" N_POINT="%6" MNEMONIC=""/>)")
-                   .arg(r.dataType)
-                   .arg(r.unit)
-                   .arg(r.tcpAddress)
-                   .arg(r.slave)
-                   .arg(r.rtuAddress)
-                   .arg(r.points)
-                   .toUtf8();
+        xml += varRow(r.dataType, r.unit, r.tcpAddress, r.slave, r.rtuAddress, r.points);
     return xml;
 }
 

@@ -62,4 +62,16 @@ QString binDir() {
     return fromEnv.isEmpty() ? QStringLiteral(ZZ_BIN_DIR) : QString::fromLocal8Bit(fromEnv);
 }
 
+QByteArray varRow(int dataType, int unit, int tcpAddress, int slave, int rtuAddress, int points) {
+    return QStringLiteral(R"(<row DATA_TYPE="%1" TCP_ADD_DEV="%2" TCP_ADDRESS="%3" RTU_ADD_DEV="%4" )"
+                          R"(RTU_ADDRESS="%5" N_POINT="%6" MNEMONIC=""/>)")
+        .arg(dataType)
+        .arg(unit)
+        .arg(tcpAddress)
+        .arg(slave)
+        .arg(rtuAddress)
+        .arg(points)
+        .toUtf8();
+}
+
 } // namespace zz::test

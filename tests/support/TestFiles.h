@@ -22,6 +22,9 @@ bool makeUnreadableFile(const QString& path);
 // but its first bytes), which every reader refuses as too large.
 void writeOversizedFile(const QString& path);
 
+// One row of var.xml as the Translate Table dialog writes it, with an empty comment.
+QByteArray varRow(int dataType, int unit, int tcpAddress, int slave, int rtuAddress, int points);
+
 // The folder of the built executables (zevazerazu, zevazerazu-cli, test helpers).
 QString binDir();
 

@@ -726,15 +726,21 @@ struct CommissioningCheck::Private {
         stepDone();
     }
 
-    void onEdge(const Answer& answer) {
+    // The edge or probe under way, with what its answer says filled in.
+    EdgeResult& answeredEdge(const Answer& answer) {
         EdgeResult& edge = outcome.edges[current.index];
-        const PlannedRequest& request = current.request;
         edge.ms = answer.ms;
         edge.answered =
             answer.outcome == ExchangeOutcome::Answer || answer.outcome == ExchangeOutcome::Exception;
         edge.exception = answer.exception;
         if (answer.exception)
-            edge.exceptionSource = sourceOf(answer.exception, request);
+            edge.exceptionSource = sourceOf(answer.exception, current.request);
+        return edge;
+    }
+
+    void onEdge(const Answer& answer) {
+        EdgeResult& edge = answeredEdge(answer);
+        const PlannedRequest& request = current.request;
         Reason reason;
         if (answer.outcome == ExchangeOutcome::Answer) {
             reason.kind = ReasonKind::OutsideTable;
@@ -752,14 +758,8 @@ struct CommissioningCheck::Private {
     }
 
     void onFunctionProbe(const Answer& answer) {
-        EdgeResult& edge = outcome.edges[current.index];
+        EdgeResult& edge = answeredEdge(answer);
         const PlannedRequest& request = current.request;
-        edge.ms = answer.ms;
-        edge.answered =
-            answer.outcome == ExchangeOutcome::Answer || answer.outcome == ExchangeOutcome::Exception;
-        edge.exception = answer.exception;
-        if (answer.exception)
-            edge.exceptionSource = sourceOf(answer.exception, request);
         if (answer.outcome == ExchangeOutcome::Exception &&
             answer.exception == gateway::exception::IllegalFunction) {
             edge.verdict = Verdict::Passed;

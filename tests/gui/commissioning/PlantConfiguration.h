@@ -22,15 +22,7 @@ struct PlantRow {
 inline QByteArray plantTableXml(const std::vector<PlantRow>& rows) {
     QByteArray xml = "<TCP_TO_RTU>";
     for (const PlantRow& r : rows)
-        xml += QStringLiteral(R"(<row DATA_TYPE="%1" TCP_ADD_DEV="%2" TCP_ADDRESS="%3" RTU_ADD_DEV="%4" )"
-                              R"(RTU_ADDRESS="%5" N_POINT="%6" MNEMONIC=""/>)")
-                   .arg(r.dataType)
-                   .arg(r.unit)
-                   .arg(r.tcpAddress)
-                   .arg(r.slave)
-                   .arg(r.rtuAddress)
-                   .arg(r.points)
-                   .toUtf8();
+        xml += test::varRow(r.dataType, r.unit, r.tcpAddress, r.slave, r.rtuAddress, r.points);
     return xml + "</TCP_TO_RTU><!--SW_VERSION = 1.002-->";
 }
 

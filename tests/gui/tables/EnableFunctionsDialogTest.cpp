@@ -48,9 +48,7 @@ protected:
     std::unique_ptr<TFEnableFunctions> dialog;
 
     void SetUp() override {
-        runWorkspaceStartUp(world.state, world.dir.path());
-        QDir().mkpath(world.path(QStringLiteral("PROJECTS/Plant")));
-        activateConfiguration(world.state, QStringLiteral("Plant"));
+        world.startWithConfiguration(QStringLiteral("Plant"));
         ASSERT_FALSE(world.state.EnableFunctionsFile.isEmpty());
         dialog = std::make_unique<TFEnableFunctions>(world.context, nullptr);
     }

@@ -64,9 +64,7 @@ protected:
     std::unique_ptr<TFTranslateTable_914> dialog;
 
     void SetUp() override {
-        runWorkspaceStartUp(world.state, world.dir.path());
-        QDir().mkpath(world.path(QStringLiteral("PROJECTS/Plant")));
-        activateConfiguration(world.state, QStringLiteral("Plant"));
+        world.startWithConfiguration(QStringLiteral("Plant"));
         ASSERT_FALSE(world.state.TranslateTableFile.isEmpty());
         dialog = std::make_unique<TFTranslateTable_914>(world.context, nullptr);
     }

@@ -30,9 +30,7 @@ protected:
     std::unique_ptr<TFNew_Project> dialog;
 
     void SetUp() override {
-        runWorkspaceStartUp(world.state, world.dir.path());
-        QDir().mkpath(world.path(QStringLiteral("PROJECTS/Before")));
-        activateConfiguration(world.state, QStringLiteral("Before"));
+        world.startWithConfiguration(QStringLiteral("Before"));
         dialog = std::make_unique<TFNew_Project>(world.context, nullptr);
         dialog->show();
         QApplication::setActiveWindow(dialog.get());
