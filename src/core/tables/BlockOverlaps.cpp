@@ -1,27 +1,42 @@
 #include "core/tables/BlockOverlaps.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 #include <tuple>
 
 namespace zz {
 
 std::vector<BlockOverlap> findBlockOverlaps(std::vector<ClaimedBlock> blocks) {
     std::sort(blocks.begin(), blocks.end(), [](const ClaimedBlock& a, const ClaimedBlock& b) {
-        return std::tie(a.type, a.unit, a.first, a.row) < std::tie(b.type, b.unit, b.first, b.row);
+        return std::tie(a.type, a.unit, a.row) < std::tie(b.type, b.unit, b.row);
     });
     std::vector<BlockOverlap> overlaps;
-    std::vector<const ClaimedBlock*> open;
-    for (const ClaimedBlock& block : blocks) {
-        std::erase_if(open, [&block](const ClaimedBlock* o) {
-            return o->type != block.type || o->unit != block.unit || o->last < block.first;
-        });
-        for (const ClaimedBlock* o : open) {
-            const ClaimedBlock& earlier = o->row < block.row ? *o : block;
-            const ClaimedBlock& later = o->row < block.row ? block : *o;
-            overlaps.push_back(
-                {earlier.row, later.row, block.type, block.unit, block.first, std::min(o->last, block.last)});
+    // Of one type and unit, the points held so far as disjoint runs: first point -> (last point,
+    // the row that holds them first). A block in row order reads its shadowed runs from here and
+    // adds the points nobody held yet, so each block costs the runs it meets.
+    std::map<int, std::pair<int, int>> held;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const ClaimedBlock& block = blocks[i];
+        if (i > 0 && (blocks[i - 1].type != block.type || blocks[i - 1].unit != block.unit))
+            held.clear();
+        auto it = held.upper_bound(block.first);
+        if (it != held.begin() && std::prev(it)->second.first >= block.first)
+            --it;
+        std::vector<std::pair<int, int>> gaps;
+        int next = block.first; // the first point not yet looked at
+        for (; it != held.end() && it->first <= block.last; ++it) {
+            const int first = std::max(it->first, block.first);
+            const int last = std::min(it->second.first, block.last);
+            if (first > next)
+                gaps.emplace_back(next, first - 1);
+            overlaps.push_back({it->second.second, block.row, block.type, block.unit, first, last});
+            next = last + 1;
         }
-        open.push_back(&block);
+        if (next <= block.last)
+            gaps.emplace_back(next, block.last);
+        for (const auto& [first, last] : gaps)
+            held.emplace(first, std::make_pair(last, block.row));
     }
     return overlaps;
 }

@@ -16,8 +16,8 @@ struct ClaimedBlock {
     int last = 0;
 };
 
-// Two rows that claim the same points [first, last]: a request for one of them goes to the
-// earlier row, the first in table order that holds it.
+// Points [first, last] of the later row's block that the earlier row claims first: a request
+// for one of them goes to the earlier row, the first in table order that holds it.
 struct BlockOverlap {
     int earlierRow = 0;
     int laterRow = 0;
@@ -29,8 +29,10 @@ struct BlockOverlap {
     bool operator==(const BlockOverlap&) const = default;
 };
 
-// Every pair of blocks that share points, ordered by (type, unit, start of the later-starting
-// block, its row). Sorts and sweeps, so the work follows the blocks and the overlaps found.
+// For every block, each run of its points that an earlier row holds first, named with that
+// row; ordered by (type, unit, later row, first point). A pair of rows that share points is
+// named only where neither is shadowed by a row earlier still, so 2000 rows of one block give
+// 1999 overlaps, not two million: there is at most one per point of the table.
 std::vector<BlockOverlap> findBlockOverlaps(std::vector<ClaimedBlock> blocks);
 
 // A run of a block's points that a one-point request reads from the same row.
@@ -43,7 +45,8 @@ struct ServedSegment {
 };
 
 // The block cut where the row that serves a point alone changes, in address order. `overlaps`
-// may hold those of other blocks too; only the ones whose later row is `block.row` count.
+// are findBlockOverlaps' and may hold those of other blocks too; only the ones whose later row
+// is `block.row` count.
 std::vector<ServedSegment> servedSegments(const ClaimedBlock& block,
                                           const std::vector<BlockOverlap>& overlaps);
 

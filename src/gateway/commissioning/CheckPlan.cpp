@@ -6,6 +6,7 @@
 #include "gateway/commissioning/AddressNotation.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace zz::commissioning {
@@ -229,8 +230,11 @@ CheckPlan planCheck(const gateway::GatewayModel& model, const CheckOptions& opti
                               lastPoint(row.entry)});
     }
     // Routing mode has no table to route by: each range is read where it is.
-    const std::vector<BlockOverlap> overlaps =
-        model.natMode ? findBlockOverlaps(blocks) : std::vector<BlockOverlap>{};
+    std::map<int, std::vector<BlockOverlap>> overlapsOfRow;
+    if (model.natMode) {
+        for (const BlockOverlap& overlap : findBlockOverlaps(blocks))
+            overlapsOfRow[overlap.laterRow].push_back(overlap);
+    }
 
     for (RowPlan& row : plan.rows) {
         if (!row.usable)
@@ -244,7 +248,10 @@ CheckPlan planCheck(const gateway::GatewayModel& model, const CheckOptions& opti
                 model.natMode ? rowServing(plan.rows, e.dataType, e.tcpUnit, first, count) : e.row;
             row.blockReads.push_back(readOf(ProbePurpose::Block, e, first, count, servedBy));
         }
-        row.segments = servedSegments({e.row, e.dataType, e.tcpUnit, e.tcpAddress, last}, overlaps);
+        static const std::vector<BlockOverlap> kNone;
+        const auto found = overlapsOfRow.find(e.row);
+        row.segments = servedSegments({e.row, e.dataType, e.tcpUnit, e.tcpAddress, last},
+                                      found == overlapsOfRow.end() ? kNone : found->second);
         for (const ServedSegment& segment : row.segments) {
             row.segmentReads.push_back(readOf(ProbePurpose::Segment, e, segment.first, 1, segment.servedBy));
             if (row.ownPoint < 0 && segment.servedBy == e.row)

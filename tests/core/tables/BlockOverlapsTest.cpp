@@ -39,11 +39,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {{0, 9, 3}}}),
     [](const testing::TestParamInfo<SegmentCase>& info) { return info.param.name; });
 
-TEST(BlockOverlaps, NamesEveryPairWithTheSharedRange) {
+TEST(BlockOverlaps, NamesEachShadowedRunWithTheRowThatHoldsItFirst) {
+    // Row 4's points 15 and 16 are row 2's too, but a request for them reaches row 1.
     const std::vector<BlockOverlap> overlaps =
         findBlockOverlaps({{1, 3, 1, 0, 19}, {2, 3, 1, 10, 29}, {3, 3, 1, 30, 39}, {4, 3, 1, 15, 16}});
+    const std::vector<BlockOverlap> expected = {{1, 2, 3, 1, 10, 19}, {1, 4, 3, 1, 15, 16}};
+    EXPECT_EQ(overlaps, expected);
+}
+
+TEST(BlockOverlaps, ARowAcrossSeveralRunsGetsOneOverlapForEach) {
+    const std::vector<BlockOverlap> overlaps = findBlockOverlaps(
+        {{5, 3, 1, 0, 40}, {1, 3, 1, 0, 4}, {2, 3, 1, 10, 14}, {3, 3, 1, 12, 20}, {4, 1, 1, 0, 40}});
     const std::vector<BlockOverlap> expected = {
-        {1, 2, 3, 1, 10, 19}, {1, 4, 3, 1, 15, 16}, {2, 4, 3, 1, 15, 16}};
+        {2, 3, 3, 1, 12, 14}, {1, 5, 3, 1, 0, 4}, {2, 5, 3, 1, 10, 14}, {3, 5, 3, 1, 15, 20}};
     EXPECT_EQ(overlaps, expected);
 }
 

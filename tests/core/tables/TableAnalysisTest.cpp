@@ -103,6 +103,27 @@ INSTANTIATE_TEST_SUITE_P(
                      {QStringLiteral("overlap 1,3 ") + kOverlapColumns,
                       QStringLiteral("overlap 1,4 ") + kOverlapColumns,
                       QStringLiteral("overlap 1,5 ") + kOverlapColumns}},
+        // Each shadowed run is named with the row a request for it reaches: the first that holds it.
+        AnalysisCase{"EqualRowsAreNamedWithTheFirst",
+                     {makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "0", "1", "0", "10")},
+                     {QStringLiteral("overlap 1,2 ") + kOverlapColumns,
+                      QStringLiteral("overlap 1,3 ") + kOverlapColumns}},
+        AnalysisCase{"ARowReachingIntoTwoNamesBoth",
+                     {makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "20", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "5", "1", "0", "20")},
+                     {QStringLiteral("overlap 1,3 ") + kOverlapColumns,
+                      QStringLiteral("overlap 2,3 ") + kOverlapColumns}},
+        AnalysisCase{"ARowOnlyShadowingOthersIsNamedToo",
+                     {makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "0", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "100", "1", "0", "10"),
+                      makeRow("Holding Register", "1", "0", "1", "0", "110")},
+                     {QStringLiteral("overlap 1,2 ") + kOverlapColumns,
+                      QStringLiteral("overlap 1,4 ") + kOverlapColumns,
+                      QStringLiteral("overlap 3,4 ") + kOverlapColumns}},
         AnalysisCase{"LaterRowWithLowerAddressNamesRowsInOrder",
                      {makeRow("Holding Register", "1", "20", "1", "0", "5"),
                       makeRow("Holding Register", "1", "18", "1", "0", "5")},
@@ -275,6 +296,16 @@ TEST(TableAnalysisTest, TableFindingsComeLastWithTheirCount) {
     EXPECT_EQ(
         findings[1].message,
         QStringLiteral("The operation mode is Routing, so the 2 row(s) of the translate table are not used"));
+}
+
+TEST(TableAnalysisTest, AFilledDownTableGivesOneOverlapPerRow) {
+    // Filling one row down the grid: every row claims the same block. Naming every pair took
+    // two million findings and a gigabyte, on each edit in the window.
+    QVector<TranslateRow> rows(2000, makeRow("Holding Register", "1", "0", "1", "0", "10"));
+    const QVector<Finding> findings = analyseConfiguration(tableOf(rows), {}, kNatMode, english());
+    ASSERT_EQ(findings.size(), 1999);
+    for (int i = 0; i < findings.size(); ++i)
+        EXPECT_EQ(findings[i].rows, (QVector<int>{1, i + 2}));
 }
 
 TEST(TableAnalysisTest, FullTableOfOverlapsIsReportedPerPair) {
