@@ -10,6 +10,7 @@
 #include "gateway/SimulatedBus.h"
 #include "gateway/commissioning/CheckReport.h"
 #include "gateway/commissioning/CommissioningCheck.h"
+#include "gateway/commissioning/ReadRanges.h"
 #include "report/ReportPdf.h"
 
 #include <QCoreApplication>
@@ -49,25 +50,6 @@ struct VerifyArguments {
 };
 
 // "SLAVE:TYPE:START:COUNT"
-bool parseRead(const QString& text, std::vector<commissioning::ReadRange>* ranges) {
-    const QStringList parts = text.split(QLatin1Char(':'));
-    if (parts.size() != 4)
-        return false;
-    static const std::map<QString, int> types = {
-        {QStringLiteral("coil"), 1},  {QStringLiteral("discrete"), 2}, {QStringLiteral("holding"), 3},
-        {QStringLiteral("input"), 4}, {QStringLiteral("1"), 1},        {QStringLiteral("2"), 2},
-        {QStringLiteral("3"), 3},     {QStringLiteral("4"), 4}};
-    const auto type = types.find(parts[1].toLower());
-    commissioning::ReadRange range;
-    if (type == types.end() || !parseCount(parts[0], gateway::kFirstSlaveAddress, &range.slave) ||
-        range.slave > gateway::kLastSlaveAddress || !parseCount(parts[2], 0, &range.start) ||
-        range.start > 65535 || !parseCount(parts[3], 1, &range.count) || range.start + range.count > 65536)
-        return false;
-    range.dataType = type->second;
-    ranges->push_back(range);
-    return true;
-}
-
 bool isPdf(const QString& path) {
     return path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 }
@@ -100,8 +82,10 @@ bool parseArguments(const QStringList& args, VerifyArguments* parsed) {
             if (!isPdf(parsed->report) && !isHtml(parsed->report))
                 return false;
         } else if (arg == QStringLiteral("--read") && hasValue) {
-            if (!parseRead(args[++i], &parsed->ranges))
+            const std::optional<commissioning::ReadRange> range = commissioning::parseReadRange(args[++i]);
+            if (!range)
                 return false;
+            parsed->ranges.push_back(*range);
         } else if (arg == QStringLiteral("--poll-list") && hasValue) {
             parsed->pollList = args[++i];
         } else if (arg == QStringLiteral("--fault") && hasValue) {
@@ -196,7 +180,7 @@ int runVerify(const QStringList& args) {
         model = gateway::modelFromImage(image);
         if (!parsed.pollList.isEmpty()) {
             QStringList problems;
-            options.pollList = commissioning::readPollList(parsed.pollList, &problems);
+            options.pollList = commissioning::readPollList(parsed.pollList, englishTexts(), &problems);
             for (const QString& problem : problems)
                 printErr(QStringLiteral("warning: %1: %2").arg(parsed.pollList, problem));
         }

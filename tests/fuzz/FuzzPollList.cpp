@@ -2,13 +2,14 @@
 // address space, in line order, and never a crash; every line that sets nothing is either blank,
 // a comment, the heading, or named in the errors.
 #include "FuzzSupport.h"
+#include "core/lang/TextTable.h"
 #include "gateway/commissioning/PollList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zz;
     QStringList errors;
     const std::vector<commissioning::PollRequest> requests =
-        commissioning::parsePollList(fuzz::asBytes(data, size), &errors);
+        commissioning::parsePollList(fuzz::asBytes(data, size), englishTexts(), &errors);
     int previousLine = 0;
     for (const commissioning::PollRequest& r : requests) {
         fuzz::require(r.line > previousLine, "requests out of line order");

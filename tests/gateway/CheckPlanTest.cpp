@@ -219,7 +219,7 @@ TEST(PollList, ReadsUnitFunctionStartCountAndNamesWhatItCannotUse) {
                                                             "1,16,0,2\n"
                                                             "1,3,65535,2\n"
                                                             "1,3,x,2\n",
-                                                            &errors);
+                                                            zz::englishTexts(), &errors);
     const std::vector<PollRequest> expected = {{2, 1, 3, 0, 10}, {5, 2, 4, 100, 2}};
     EXPECT_EQ(requests, expected);
     ASSERT_EQ(errors.size(), 3);

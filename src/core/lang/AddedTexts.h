@@ -223,6 +223,41 @@ inline constexpr int OutcomeException = 857; // %1 code, %2 its name
 inline constexpr int OutcomeTimeout = 858;
 inline constexpr int OutcomePending = 859;
 
+// 860-879: the commissioning window's Routing ranges and the SCADA's poll list
+inline constexpr int RangesLabel = 860; // the label of the ranges field: marks its Alt letter
+inline constexpr int RangesHint = 861;
+inline constexpr int RangesInvalid = 862; // %1 the item as typed
+inline constexpr int RangesNeeded = 863;
+inline constexpr int PollListButton = 864; // marks its Alt letter
+inline constexpr int PollListRemove = 865; // marks its Alt letter
+inline constexpr int PollListNone = 866;
+inline constexpr int PollListLoaded = 867;       // %1 file name, %2 requests
+inline constexpr int PollListLinesLeftOut = 868; // %1 file name; the lines follow, one each
+inline constexpr int PollListUnreadable = 869;   // %1 why
+inline constexpr int PollsPage = 870;
+inline constexpr int PollChooserCaption = 871;
+inline constexpr int PollChooserFilter = 872;
+inline constexpr int ColumnCsvLine = 873;
+inline constexpr int ReportPollList = 874;
+inline constexpr int PollLineNotFourNumbers = 875; // %1 line, %2 its text
+inline constexpr int PollUnitOutOfRange = 876;     // %1 line, %2 unit
+inline constexpr int PollNotARead = 877;           // %1 line, %2 function
+inline constexpr int PollStartOutOfRange = 878;    // %1 line, %2 start
+inline constexpr int PollCountDoesNotFit = 879;    // %1 line, %2 count, %3 start
+
+// 880-899: the reasons of the poll list and the write test, and the other exception names
+inline constexpr int ReasonPollSpansRows = 880;    // %1-%2 rows
+inline constexpr int ReasonPollTooLong = 881;      // %1 points, %2 function, %3 its limit
+inline constexpr int ReasonPollNoRow = 882;        // %1 address
+inline constexpr int ReasonPollShiftedByOne = 883; // %1 +1 or -1, %2 row
+inline constexpr int ReasonWriteVerified = 884;    // %1 value, %2 address
+inline constexpr int ReasonWriteChanged = 885;     // %1 value written, %2 address, %3 value read
+inline constexpr int ExceptionIllegalDataValue = 886;
+inline constexpr int ExceptionServerDeviceFailure = 887;
+inline constexpr int ExceptionAcknowledge = 888;
+inline constexpr int ExceptionServerDeviceBusy = 889;
+inline constexpr int ExceptionMemoryParityError = 890;
+
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names
 //   627-629           message-box buttons

@@ -298,12 +298,11 @@ QString edges(const CheckOutcome& o, const TextTable& texts) {
            table(headings, lines);
 }
 
-// The poll-list replay is a command-line feature; its heading and words are English.
 QString polls(const CheckOutcome& o, const TextTable& texts) {
     if (o.polls.empty())
         return {};
     const QString headings = headerRow(
-        {QStringLiteral("CSV line"), QStringLiteral("Function"), texts[kSlaveIdTcpText].trimmed(),
+        {texts[added::ColumnCsvLine], texts[added::TrafficFunction], texts[kSlaveIdTcpText].trimmed(),
          texts[kAddressTcpText].trimmed(), texts[kNPointText].trimmed(), texts[kRowNumberText].trimmed(),
          texts[added::ColumnVerdict], texts[added::ColumnMs], texts[added::ColumnReason]});
     QStringList lines;
@@ -318,7 +317,8 @@ QString polls(const CheckOutcome& o, const TextTable& texts) {
                  verdictCell(poll.verdict, texts) % cell(msText(poll.ms), QStringLiteral("align=\"right\"")) %
                  cell(reasonsText(poll.reasons, texts)) % QStringLiteral("</tr>");
     }
-    return QStringLiteral("<h2>SCADA poll list</h2>") % table(headings, lines);
+    return QStringLiteral("<h2>") % esc(texts[added::ReportPollList]) % QStringLiteral("</h2>") %
+           table(headings, lines);
 }
 
 QString ranges(const CheckReport& report, const TextTable& texts) {

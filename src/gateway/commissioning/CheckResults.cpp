@@ -58,6 +58,16 @@ QString exceptionText(int code, const TextTable& texts) {
         return texts[added::ExceptionGatewayPathUnavailable];
     case gateway::exception::GatewayTargetFailedToRespond:
         return texts[added::ExceptionGatewayTargetFailed];
+    case gateway::exception::IllegalDataValue:
+        return texts[added::ExceptionIllegalDataValue];
+    case gateway::exception::ServerDeviceFailure:
+        return texts[added::ExceptionServerDeviceFailure];
+    case 0x05:
+        return texts[added::ExceptionAcknowledge];
+    case gateway::exception::ServerDeviceBusy:
+        return texts[added::ExceptionServerDeviceBusy];
+    case 0x08:
+        return texts[added::ExceptionMemoryParityError];
     default:
         return QString::fromLatin1(gateway::exceptionName(code)).toLower();
     }
@@ -107,31 +117,18 @@ QString reasonText(const Reason& r, const TextTable& texts) {
     case ReasonKind::ConnectionLost:
         return r.detail;
     case ReasonKind::PollSpansRows:
-        return QStringLiteral("the request runs over several rows (%1 to %2); the converter serves a request "
-                              "from one row only")
-            .arg(r.first)
-            .arg(r.last);
+        return texts[added::ReasonPollSpansRows].arg(n(r.first), n(r.last));
     case ReasonKind::PollTooLong:
-        return QStringLiteral("the request asks for %1 points; function %2 reads at most %3")
-            .arg(r.value)
-            .arg(r.function)
-            .arg(r.expected);
+        return texts[added::ReasonPollTooLong].arg(n(r.value), n(r.function), n(r.expected));
     case ReasonKind::PollNoRow:
-        return QStringLiteral("no row of this unit and data type holds address %1").arg(r.address);
+        return texts[added::ReasonPollNoRow].arg(n(r.address));
     case ReasonKind::PollShiftedByOne:
-        return QStringLiteral(
-                   "shifted by %1 it would fit row %2: a likely slip between 0- and 1-based addresses")
-            .arg(r.value > 0 ? QStringLiteral("+1") : QStringLiteral("-1"))
-            .arg(r.otherRow);
+        return texts[added::ReasonPollShiftedByOne].arg(
+            r.value > 0 ? QStringLiteral("+1") : QStringLiteral("-1"), n(r.otherRow));
     case ReasonKind::WriteVerified:
-        return QStringLiteral("write path verified: %1 written back at TCP address %2 and read again")
-            .arg(r.value)
-            .arg(r.address);
+        return texts[added::ReasonWriteVerified].arg(n(r.value), n(r.address));
     case ReasonKind::WriteChanged:
-        return QStringLiteral("after writing %1 back, TCP address %2 reads %3")
-            .arg(r.expected)
-            .arg(r.address)
-            .arg(r.value);
+        return texts[added::ReasonWriteChanged].arg(n(r.expected), n(r.address), n(r.value));
     }
     return {};
 }

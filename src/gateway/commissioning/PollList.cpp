@@ -2,6 +2,8 @@
 
 #include "core/common/Errors.h"
 #include "core/common/FileIo.h"
+#include "core/lang/AddedTexts.h"
+#include "core/lang/TextTable.h"
 
 #include <QRegularExpression>
 
@@ -17,7 +19,7 @@ bool toNumber(const QString& text, int* value) {
 
 } // namespace
 
-std::vector<PollRequest> parsePollList(const QByteArray& csv, QStringList* errors) {
+std::vector<PollRequest> parsePollList(const QByteArray& csv, const TextTable& texts, QStringList* errors) {
     std::vector<PollRequest> requests;
     const QStringList lines = QString::fromUtf8(csv).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     static const QRegularExpression separator(QStringLiteral("[,;]"));
@@ -36,25 +38,22 @@ std::vector<PollRequest> parsePollList(const QByteArray& csv, QStringList* error
             if (requests.empty() && errors && errors->isEmpty() && !line.front().isDigit())
                 continue;
             if (errors)
-                errors->append(QStringLiteral("line %1: expected unit,function,start,count: %2")
-                                   .arg(lineNumber)
-                                   .arg(line));
+                errors->append(texts[added::PollLineNotFourNumbers].arg(lineNumber).arg(line));
             continue;
         }
         const PollRequest request{lineNumber, numbers[0], numbers[1], numbers[2], numbers[3]};
         QString problem;
         if (request.unit < 0 || request.unit > 255)
-            problem = QStringLiteral("unit %1 is not 0 to 255").arg(request.unit);
+            problem = texts[added::PollUnitOutOfRange].arg(lineNumber).arg(request.unit);
         else if (request.function < 1 || request.function > 4)
-            problem = QStringLiteral("function %1 is not a read (1 to 4); the replay never writes")
-                          .arg(request.function);
+            problem = texts[added::PollNotARead].arg(lineNumber).arg(request.function);
         else if (request.start < 0 || request.start > 65535)
-            problem = QStringLiteral("start %1 is not 0 to 65535").arg(request.start);
+            problem = texts[added::PollStartOutOfRange].arg(lineNumber).arg(request.start);
         else if (request.count < 1 || request.count > 65536 - request.start)
-            problem = QStringLiteral("count %1 does not fit from %2").arg(request.count).arg(request.start);
+            problem = texts[added::PollCountDoesNotFit].arg(lineNumber).arg(request.count).arg(request.start);
         if (!problem.isEmpty()) {
             if (errors)
-                errors->append(QStringLiteral("line %1: %2").arg(lineNumber).arg(problem));
+                errors->append(problem);
             continue;
         }
         requests.push_back(request);
@@ -62,8 +61,8 @@ std::vector<PollRequest> parsePollList(const QByteArray& csv, QStringList* error
     return requests;
 }
 
-std::vector<PollRequest> readPollList(const QString& path, QStringList* errors) {
-    return parsePollList(readWholeFile(path), errors);
+std::vector<PollRequest> readPollList(const QString& path, const TextTable& texts, QStringList* errors) {
+    return parsePollList(readWholeFile(path), texts, errors);
 }
 
 } // namespace zz::commissioning

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <vector>
 
+namespace zz {
+class TextTable;
+}
+
 namespace zz::commissioning {
 
 // One request of a SCADA's poll list, as the SCADA is configured: protocol addresses from 0.
@@ -20,11 +24,11 @@ struct PollRequest {
 
 // Reads "unit,function,start,count" lines (';' separates too; blank lines, lines starting with
 // '#' and a first line that is not numbers are skipped). Only reads (functions 1 to 4) are
-// taken: the replay never writes. A line it cannot use is named in `errors` ("line 4: ...") and
-// left out.
-std::vector<PollRequest> parsePollList(const QByteArray& csv, QStringList* errors);
+// taken: the replay never writes. A line it cannot use is named in `errors`, in the words of
+// `texts` ("line 4: ..."), and left out.
+std::vector<PollRequest> parsePollList(const QByteArray& csv, const TextTable& texts, QStringList* errors);
 
 // The same from a file; throws FileError when it cannot be read.
-std::vector<PollRequest> readPollList(const QString& path, QStringList* errors);
+std::vector<PollRequest> readPollList(const QString& path, const TextTable& texts, QStringList* errors);
 
 } // namespace zz::commissioning

@@ -11,6 +11,8 @@
 #include "gateway/commissioning/CommissioningCheck.h"
 #include "gateway/commissioning/TimingBudget.h"
 #include "gui/commissioning/LivePanel.h"
+#include "gui/commissioning/PollsModel.h"
+#include "gui/commissioning/RequestsBox.h"
 #include "gui/commissioning/RowsModel.h"
 #include "gui/commissioning/StatisticsModel.h"
 #include "gui/commissioning/TargetBox.h"
@@ -91,6 +93,7 @@ TFCommissioning::~TFCommissioning() {
 void TFCommissioning::buildControls() {
     const TextTable& texts = m_context.state.Texts;
     m_target = new TargetBox(texts, this);
+    m_requests = new RequestsBox(texts, m_context.dialogs, m_context.fileChooser, this);
     m_CB_WriteTest = new QCheckBox(this);
     m_CB_WriteTest->setObjectName(QStringLiteral("CB_WriteTest"));
     m_Btn_Run = new FlatButton(QStringLiteral("Btn_Run"), this);
@@ -122,9 +125,13 @@ void TFCommissioning::buildControls() {
     m_G_Statistics = resultGrid(QStringLiteral("G_Statistics"), m_PC_Pages);
     m_G_Statistics->setModel(m_statistics);
     m_G_Statistics->horizontalHeader()->setStretchLastSection(false);
+    m_polls = new PollsModel(texts, this);
+    m_G_Polls = resultGrid(QStringLiteral("G_Polls"), m_PC_Pages);
+    m_G_Polls->setModel(m_polls);
     m_PC_Pages->addTab(rowsPage, QString());
     m_PC_Pages->addTab(m_traffic, QString());
     m_PC_Pages->addTab(m_G_Statistics, QString());
+    m_PC_Pages->addTab(m_G_Polls, QString());
 
     m_L_Summary = new QLabel(this);
     m_L_Summary->setObjectName(QStringLiteral("L_Summary"));
@@ -144,8 +151,11 @@ void TFCommissioning::buildControls() {
     run->addWidget(m_PB_Progress, 2, 0, 1, 2);
     run->addWidget(m_L_Progress, 3, 0, 1, 2);
     run->setRowStretch(4, 1);
+    auto* where = new QVBoxLayout;
+    where->addWidget(m_target);
+    where->addWidget(m_requests);
     auto* top = new QHBoxLayout;
-    top->addWidget(m_target, 1);
+    top->addLayout(where, 1);
     top->addSpacing(12);
     top->addLayout(run);
     bodyLayout()->addLayout(top);
@@ -162,11 +172,18 @@ void TFCommissioning::buildControls() {
     connect(m_Btn_Report, &QPushButton::clicked, this, &TFCommissioning::Btn_ReportClick);
     connect(m_G_Rows, &QAbstractItemView::activated, this, &TFCommissioning::startLivePoll);
     connect(m_target, &TargetBox::choiceChanged, this, &TFCommissioning::followTargetChoice);
+    connect(m_requests, &RequestsBox::pollListRequested, this,
+            [this] { m_requests->choosePollList(m_context.state.ProjectDir); });
+    connect(m_requests, &RequestsBox::changed, this, [this] {
+        if (!isRunning())
+            planRows();
+    });
     connect(m_live, &LivePanel::exchangeSent, m_traffic, &TrafficPage::exchangeSent);
     connect(m_live, &LivePanel::exchangeFinished, m_traffic, &TrafficPage::exchangeFinished);
     connect(m_live, &LivePanel::stopped, m_live, &QWidget::hide);
 
-    setTabOrder(m_target->lastField(), m_CB_WriteTest);
+    setTabOrder(m_target->lastField(), m_requests->firstField());
+    setTabOrder(m_requests->lastField(), m_CB_WriteTest);
     setTabOrder(m_CB_WriteTest, m_Btn_Run);
     setTabOrder(m_Btn_Run, m_Btn_Cancel);
     setTabOrder(m_Btn_Cancel, m_PC_Pages);
@@ -174,7 +191,8 @@ void TFCommissioning::buildControls() {
     setTabOrder(m_G_Rows, m_live->firstControl());
     setTabOrder(m_live->lastControl(), m_traffic->firstControl());
     setTabOrder(m_traffic->lastControl(), m_G_Statistics);
-    setTabOrder(m_G_Statistics, m_Btn_Report);
+    setTabOrder(m_G_Statistics, m_G_Polls);
+    setTabOrder(m_G_Polls, m_Btn_Report);
     setTabOrder(m_Btn_Report, m_Btn_Close);
     setRunning(false);
 }
@@ -207,6 +225,7 @@ void TFCommissioning::Set_Lang() {
     setWindowTitle(texts[added::CommissioningCaption]);
     titleBand()->descriptionLabel()->setText(texts[added::CommissioningDescription]);
     m_target->applyTexts();
+    m_requests->applyTexts();
     m_CB_WriteTest->setText(texts[added::WriteTestOption]);
     m_Btn_Run->setText(texts[added::CheckRun]);
     m_Btn_Cancel->setText(texts[kCancelText]);
@@ -215,9 +234,11 @@ void TFCommissioning::Set_Lang() {
     m_PC_Pages->setTabText(0, texts[added::RowsPage]);
     m_PC_Pages->setTabText(1, texts[added::TrafficPage]);
     m_PC_Pages->setTabText(2, texts[added::StatisticsPage]);
+    m_PC_Pages->setTabText(3, texts[added::PollsPage]);
     m_rows->applyTexts();
     setRowColumnWidths();
     m_statistics->applyTexts();
+    m_polls->applyTexts();
     m_traffic->applyTexts();
     m_live->applyTexts();
     if (m_check)
@@ -256,6 +277,7 @@ bool TFCommissioning::composeImage() {
         m_image.clear();
         m_model.reset();
         m_rows->startPlan({}, {});
+        m_polls->start({});
         m_L_Summary->setText(m_context.state.Texts[added::CheckConfigurationUnreadable].arg(e.message()));
         return false;
     }
@@ -281,9 +303,40 @@ void TFCommissioning::listRows() {
     // The rows as the check will read them, each with what the table analysis finds in it; what
     // it finds in the table as a whole (Routing mode, no row) stands where the result will.
     m_L_Summary->setText(findFindings().join(u'\n'));
-    const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, m_checkOptions);
+    m_requests->setRoutingMode(!m_model->natMode);
+    planRows();
+}
+
+void TFCommissioning::planRows() {
+    if (!m_model)
+        return;
+    const commissioning::CheckPlan plan = commissioning::planCheck(*m_model, checkOptions());
     m_rows->startPlan(plan, m_findings);
+    m_polls->start(plan.pollList);
+    m_PC_Pages->setTabEnabled(3, !plan.pollList.empty());
     showBudget(commissioning::estimateBudget(*m_model, plan, m_checkOptions.slaveTurnaroundUs), false);
+}
+
+commissioning::CheckOptions TFCommissioning::checkOptions() const {
+    commissioning::CheckOptions options = m_checkOptions;
+    options.routingRanges = m_requests->ranges().ranges;
+    options.pollList = m_requests->pollList();
+    return options;
+}
+
+bool TFCommissioning::rangesReady() {
+    if (!m_model || m_model->natMode)
+        return true;
+    const commissioning::ReadRangesReading reading = m_requests->ranges();
+    const TextTable& texts = m_context.state.Texts;
+    if (!reading.firstInvalid.isEmpty())
+        m_context.dialogs.showError(this, texts[added::RangesInvalid].arg(reading.firstInvalid));
+    else if (reading.ranges.empty())
+        m_context.dialogs.showError(this, texts[added::RangesNeeded]);
+    else
+        return true;
+    m_requests->focusRanges();
+    return false;
 }
 
 std::optional<commissioning::CheckTarget> TFCommissioning::prepareTarget(bool restartSimulator) {
@@ -333,10 +386,10 @@ void TFCommissioning::Btn_RunClick() {
         return;
     m_live->stop();
     // The files as saved now: what Update via UDP would send.
-    if (!composeImage())
+    if (!composeImage() || !rangesReady())
         return;
     const TextTable& texts = m_context.state.Texts;
-    commissioning::CheckOptions options = m_checkOptions;
+    commissioning::CheckOptions options = checkOptions();
     options.writeTest = false;
     if (m_CB_WriteTest->isChecked()) {
         if (!m_context.dialogs.askYesNo(this, texts[added::WriteTestQuestion]))
@@ -365,11 +418,14 @@ void TFCommissioning::startCheck(const commissioning::CheckOptions& options) {
     m_startPending = false;
     m_check = std::make_unique<commissioning::CommissioningCheck>(m_image, m_checkTarget, options);
     m_rows->startPlan(m_check->plan(), m_findings);
+    m_polls->start(m_check->plan().pollList);
+    m_PC_Pages->setTabEnabled(3, !m_check->plan().pollList.empty());
     showBudget(
         commissioning::estimateBudget(m_check->model(), m_check->plan(), m_checkOptions.slaveTurnaroundUs),
         false);
     connect(m_check.get(), &commissioning::CommissioningCheck::rowFinished, m_rows, &RowsModel::showRow);
     connect(m_check.get(), &commissioning::CommissioningCheck::edgeFinished, m_rows, &RowsModel::showEdge);
+    connect(m_check.get(), &commissioning::CommissioningCheck::pollFinished, m_polls, &PollsModel::showPoll);
     connect(m_check.get(), &commissioning::CommissioningCheck::exchangeSent, m_traffic,
             &TrafficPage::exchangeSent);
     connect(m_check.get(), &commissioning::CommissioningCheck::exchangeFinished, m_traffic,
@@ -399,6 +455,7 @@ void TFCommissioning::Btn_CancelClick() {
 void TFCommissioning::checkFinished(const commissioning::CheckOutcome& outcome) {
     m_outcome = std::make_unique<commissioning::CheckOutcome>(outcome);
     m_rows->finish();
+    m_polls->finish();
     m_traffic->model()->flush();
     setRunning(false);
     showSummary();
@@ -494,6 +551,7 @@ const commissioning::CheckOutcome* TFCommissioning::lastOutcome() const {
 
 void TFCommissioning::setRunning(bool running) {
     m_target->setLocked(running);
+    m_requests->setLocked(running);
     m_CB_WriteTest->setEnabled(!running);
     const bool writing = isWritingReport();
     m_Btn_Run->setEnabled(!running && !writing);

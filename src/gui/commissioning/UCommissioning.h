@@ -31,6 +31,8 @@ class CommissioningCheck;
 
 class FlatButton;
 class LivePanel;
+class PollsModel;
+class RequestsBox;
 class RowsModel;
 class StatisticsModel;
 class TargetBox;
@@ -95,12 +97,19 @@ private:
     QStringList findFindings();
     // The rows as the check will read them, with their findings and the estimated budget.
     void listRows();
+    // The rows and poll-list requests of the next check, from the image composed last.
+    void planRows();
+    // The options of the next check: the window's own, with the ranges and the poll list.
+    commissioning::CheckOptions checkOptions() const;
+    // Routing mode needs ranges, each of them readable; false, and said, when they are not.
+    bool rangesReady();
     // The target as chosen: the simulator started (afresh when `restartSimulator`) or the
     // converter's address checked; nothing, and the reason said, when it cannot be used.
     std::optional<commissioning::CheckTarget> prepareTarget(bool restartSimulator);
 
     AppContext& m_context;
     TargetBox* m_target;
+    RequestsBox* m_requests;
     QCheckBox* m_CB_WriteTest;
     FlatButton* m_Btn_Run;
     FlatButton* m_Btn_Cancel;
@@ -110,6 +119,8 @@ private:
     QTableView* m_G_Rows;
     RowsModel* m_rows;
     LivePanel* m_live;
+    QTableView* m_G_Polls;
+    PollsModel* m_polls;
     TrafficPage* m_traffic;
     QTableView* m_G_Statistics;
     StatisticsModel* m_statistics;

@@ -6,6 +6,7 @@
 #include "gateway/SimulatedPattern.h"
 #include "gateway/commissioning/ExchangeCsv.h"
 #include "gui/commissioning/LivePanel.h"
+#include "gui/commissioning/PollsModel.h"
 #include "gui/commissioning/RowsModel.h"
 #include "gui/commissioning/Sparkline.h"
 #include "gui/commissioning/TrafficFilter.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -363,6 +365,109 @@ TEST_F(CommissioningWindowTest, WhatTheAnalysisFindsInTheWholeTableIsSaidWhenItO
                   "The operation mode is Routing, so the 50 row(s) of the translate table are not used"));
 }
 
+TEST_F(CommissioningWindowTest, RoutingModeReadsTheRangesTheUserNames) {
+    test::writeFile(
+        world.state.ProjectDir + QStringLiteral("/ParGen.xml"),
+        "<General_Parameter><MODE>0</MODE><BAUD>7</BAUD><TIME_OUT>40</TIME_OUT></General_Parameter>");
+    open();
+    auto* ranges = control<QLineEdit>("E_Ranges");
+    ASSERT_TRUE(ranges->isVisible());
+    EXPECT_EQ(rows()->rowCount(), 0);
+
+    // Nothing named, then an item that is no range: each is refused, naming what to mend.
+    control<FlatButton>("Btn_Run")->click();
+    EXPECT_FALSE(window->isRunning());
+    ASSERT_EQ(world.dialogs.errors.size(), 1);
+    EXPECT_TRUE(world.dialogs.errors[0].startsWith(QStringLiteral("The operation mode is Routing")));
+    EXPECT_EQ(window->focusWidget(), ranges);
+    QTest::keyClicks(ranges, QStringLiteral("1:holding:100:12 4:coils:0:8"));
+    EXPECT_EQ(rows()->rowCount(), 0);
+    control<FlatButton>("Btn_Run")->click();
+    EXPECT_FALSE(window->isRunning());
+    ASSERT_EQ(world.dialogs.errors.size(), 2);
+    EXPECT_TRUE(world.dialogs.errors[1].startsWith(QStringLiteral("\"4:coils:0:8\" is not a range to read")));
+    EXPECT_EQ(ranges->selectedText(), QStringLiteral("4:coils:0:8"));
+
+    // Mended, the ranges are listed as rows at once and read where they are.
+    QTest::keyClicks(ranges, QStringLiteral("4:coil:0:8"));
+    ASSERT_EQ(rows()->rowCount(), 2);
+    EXPECT_EQ(cell(2, RowsModel::ColRtuSlave), QStringLiteral("4"));
+    ASSERT_TRUE(runToTheEnd());
+    EXPECT_EQ(world.dialogs.errors.size(), 2);
+    EXPECT_EQ(cell(1, RowsModel::ColVerdict), verdictWords(Verdict::Passed))
+        << cell(1, RowsModel::ColReason).toStdString();
+    EXPECT_EQ(cell(2, RowsModel::ColVerdict), verdictWords(Verdict::Passed))
+        << cell(2, RowsModel::ColReason).toStdString();
+    const QStringList values = cell(1, RowsModel::ColValues).split(u' ');
+    EXPECT_EQ(values[0].toInt(), gateway::simulatedRegister(3, 1, 100));
+    EXPECT_FALSE(ranges->isReadOnly());
+}
+
+TEST_F(CommissioningWindowTest, TheRangesFieldIsOnlyThereInRoutingMode) {
+    open();
+    EXPECT_FALSE(control<QLineEdit>("E_Ranges")->isVisible());
+    EXPECT_EQ(rows()->rowCount(), 50);
+}
+
+TEST_F(CommissioningWindowTest, ThePollListIsReplayedOnItsOwnPageAndInTheReport) {
+    // Row 1 holds unit 1's holding registers 0 to 9, row 2 10 to 19.
+    const QString csv = world.path(QStringLiteral("scada.csv"));
+    test::writeFile(csv, "unit,function,start,count\n"
+                         "1,3,0,10\n"
+                         "1,3,5,10\n"
+                         "1,16,0,2\n"
+                         "1;3;x;1\n");
+    open();
+    auto* pages = control<QTabWidget>("PC_Pages");
+    auto* polls = qobject_cast<PollsModel*>(control<QTableView>("G_Polls")->model());
+    ASSERT_NE(polls, nullptr);
+    EXPECT_FALSE(pages->isTabEnabled(3));
+    EXPECT_EQ(control<QLabel>("L_PollList")->text(),
+              QStringLiteral("No poll list: only the rows are checked"));
+
+    // A file that cannot be read is said, and nothing is taken.
+    world.fileChooser.names = {world.path(QStringLiteral("missing.csv")), csv};
+    control<QPushButton>("Btn_PollList")->click();
+    ASSERT_EQ(world.dialogs.errors.size(), 1);
+    EXPECT_TRUE(world.dialogs.errors[0].startsWith(QStringLiteral("The poll list could not be read: ")));
+    EXPECT_EQ(polls->rowCount(), 0);
+
+    // The lines it cannot use are named; the others are taken.
+    control<QPushButton>("Btn_PollList")->click();
+    ASSERT_EQ(world.dialogs.warnings.size(), 1);
+    EXPECT_TRUE(
+        world.dialogs.warnings[0].startsWith(QStringLiteral("These lines of scada.csv were left out")));
+    EXPECT_TRUE(world.dialogs.warnings[0].contains(QStringLiteral("line 4: function 16 is not a read")));
+    EXPECT_TRUE(world.dialogs.warnings[0].contains(QStringLiteral("line 5: ")));
+    EXPECT_EQ(control<QLabel>("L_PollList")->text(),
+              QStringLiteral("scada.csv: 2 request(s) of the SCADA, replayed after the rows"));
+    EXPECT_TRUE(pages->isTabEnabled(3));
+    ASSERT_EQ(polls->rowCount(), 2);
+
+    ASSERT_TRUE(runToTheEnd());
+    const auto at = [polls](int line, int column) {
+        return polls->data(polls->index(line, column), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(at(0, PollsModel::ColLine), QStringLiteral("2"));
+    EXPECT_EQ(at(0, PollsModel::ColVerdict), verdictWords(Verdict::Passed))
+        << at(0, PollsModel::ColReason).toStdString();
+    // A read across two rows is what a SCADA merged: the converter cannot serve it.
+    EXPECT_EQ(at(1, PollsModel::ColRows), QStringLiteral("1, 2"));
+    EXPECT_EQ(at(1, PollsModel::ColVerdict), verdictWords(Verdict::Failed));
+    EXPECT_FALSE(at(1, PollsModel::ColReason).isEmpty());
+
+    const QString html = world.path(QStringLiteral("report.html"));
+    world.fileChooser.names = {html};
+    control<FlatButton>("Btn_Report")->click();
+    ASSERT_TRUE(test::waitUntil([this] { return !window->isWritingReport(); }));
+    EXPECT_TRUE(test::readFile(html).contains("<h2>SCADA poll list</h2>"));
+
+    control<QPushButton>("Btn_PollListRemove")->click();
+    EXPECT_EQ(polls->rowCount(), 0);
+    EXPECT_FALSE(pages->isTabEnabled(3));
+    EXPECT_FALSE(control<QPushButton>("Btn_PollListRemove")->isEnabled());
+}
+
 TEST_F(CommissioningWindowTest, ASimulatorThatCannotListenIsSaidAndNothingRuns) {
     QTcpServer taken;
     ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
@@ -441,7 +546,11 @@ TEST_F(CommissioningWindowTest, ALanguageChangeReachesEveryText) {
     world.state.Texts.set(added::ColumnVerdict, QStringLiteral("Esito"));
     world.state.Texts.set(added::VerdictPassed, QStringLiteral("Superata"));
     world.state.Texts.set(added::ReportSummary, QStringLiteral("%1/%2 %3 %4 %5/%6"));
+    world.state.Texts.set(added::PollsPage, QStringLiteral("Lista di polling"));
+    world.state.Texts.set(added::PollListNone, QStringLiteral("Nessuna lista di polling"));
     window->Set_Lang();
+    EXPECT_EQ(control<QTabWidget>("PC_Pages")->tabText(3), QStringLiteral("Lista di polling"));
+    EXPECT_EQ(control<QLabel>("L_PollList")->text(), QStringLiteral("Nessuna lista di polling"));
     EXPECT_EQ(control<FlatButton>("Btn_Run")->text(), QStringLiteral("Avvia"));
     EXPECT_EQ(control<QTabWidget>("PC_Pages")->tabText(0), QStringLiteral("Righe"));
     EXPECT_EQ(rows()->headerData(RowsModel::ColVerdict, Qt::Horizontal, Qt::DisplayRole).toString(),
