@@ -28,15 +28,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"1:register:0:1", std::nullopt},    // no such type
                       RangeCase{"1:5:0:1", std::nullopt},           // a write function, not a type
                       RangeCase{"1:holding:65535:2", std::nullopt}, // runs past address 65535
-                      RangeCase{"1:holding:0:0", std::nullopt},
-                      RangeCase{"1:holding:-1:1", std::nullopt},
-                      RangeCase{"1:holding:0", std::nullopt},
-                      RangeCase{"1:holding:0:1:2", std::nullopt},
-                      RangeCase{"1:holding: 0:1", std::nullopt},
-                      RangeCase{"", std::nullopt}));
+                      RangeCase{"1:holding:0:0", std::nullopt}, RangeCase{"1:holding:-1:1", std::nullopt},
+                      RangeCase{"1:holding:0", std::nullopt}, RangeCase{"1:holding:0:1:2", std::nullopt},
+                      RangeCase{"1:holding: 0:1", std::nullopt}, RangeCase{"", std::nullopt}));
 
 TEST(ReadRanges, BlanksCommasAndSemicolonsSeparateAndTheTextReadsBack) {
-    const ReadRangesReading reading = parseReadRanges(QStringLiteral("  1:holding:0:10,2:coil:0:16 ;\n3:4:7:1  "));
+    const ReadRangesReading reading =
+        parseReadRanges(QStringLiteral("  1:holding:0:10,2:coil:0:16 ;\n3:4:7:1  "));
     EXPECT_TRUE(reading.firstInvalid.isEmpty());
     const std::vector<ReadRange> expected = {{1, 3, 0, 10}, {2, 1, 0, 16}, {3, 4, 7, 1}};
     EXPECT_EQ(reading.ranges, expected);

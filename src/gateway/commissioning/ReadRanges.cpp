@@ -39,7 +39,8 @@ std::optional<ReadRange> parseReadRange(const QString& text) {
     const QStringList parts = text.split(QLatin1Char(':'));
     if (parts.size() != 4)
         return std::nullopt;
-    const std::optional<int> slave = numberOf(parts[0], gateway::kFirstSlaveAddress, gateway::kLastSlaveAddress);
+    const std::optional<int> slave =
+        numberOf(parts[0], gateway::kFirstSlaveAddress, gateway::kLastSlaveAddress);
     const std::optional<int> type = typeOf(parts[1]);
     const std::optional<int> start = numberOf(parts[2], 0, 65535);
     const std::optional<int> count = numberOf(parts[3], 1, 65536);

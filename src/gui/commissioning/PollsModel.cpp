@@ -48,7 +48,8 @@ QVariant PollsModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::TextAlignmentRole) {
         const bool text = index.column() == ColRows || index.column() == ColReason;
-        return text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter) : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                    : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     }
     if (role == Qt::ToolTipRole && index.column() == ColReason) {
         const QString text = data(index, Qt::DisplayRole).toString();
@@ -114,10 +115,9 @@ void PollsModel::start(const std::vector<commissioning::PollRequest>& requests) 
 
 void PollsModel::showPoll(const commissioning::PollResult& result) {
     // Requests come in file order, one line each.
-    const auto it = std::lower_bound(m_polls.begin(), m_polls.end(), result.request.line,
-                                     [](const commissioning::PollResult& poll, int line) {
-                                         return poll.request.line < line;
-                                     });
+    const auto it = std::lower_bound(
+        m_polls.begin(), m_polls.end(), result.request.line,
+        [](const commissioning::PollResult& poll, int line) { return poll.request.line < line; });
     if (it == m_polls.end() || it->request.line != result.request.line)
         return;
     *it = result;

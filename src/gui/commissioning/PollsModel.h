@@ -15,7 +15,18 @@ class TextTable;
 class PollsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { ColLine, ColFunction, ColUnit, ColAddress, ColCount, ColRows, ColVerdict, ColMs, ColReason, ColumnCount };
+    enum Column {
+        ColLine,
+        ColFunction,
+        ColUnit,
+        ColAddress,
+        ColCount,
+        ColRows,
+        ColVerdict,
+        ColMs,
+        ColReason,
+        ColumnCount
+    };
 
     explicit PollsModel(const TextTable& texts, QObject* parent = nullptr);
 

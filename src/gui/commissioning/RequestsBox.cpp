@@ -87,8 +87,8 @@ void RequestsBox::focusRanges() {
 }
 
 void RequestsBox::choosePollList(const QString& folder) {
-    const QString path = m_chooser.chooseFileToOpen(parentWidget(), m_texts[added::PollChooserCaption], folder,
-                                                    m_texts[added::PollChooserFilter]);
+    const QString path = m_chooser.chooseFileToOpen(parentWidget(), m_texts[added::PollChooserCaption],
+                                                    folder, m_texts[added::PollChooserFilter]);
     if (!path.isEmpty())
         loadPollList(path);
 }
@@ -108,8 +108,9 @@ bool RequestsBox::loadPollList(const QString& path) {
     showPollList();
     emit changed();
     if (!problems.isEmpty())
-        m_dialogs.showWarning(parentWidget(), m_texts[added::PollListLinesLeftOut].arg(QFileInfo(path).fileName()) +
-                                                  u'\n' + problems.join(u'\n'));
+        m_dialogs.showWarning(parentWidget(),
+                              m_texts[added::PollListLinesLeftOut].arg(QFileInfo(path).fileName()) + u'\n' +
+                                  problems.join(u'\n'));
     return true;
 }
 
