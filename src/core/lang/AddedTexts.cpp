@@ -306,6 +306,7 @@ const std::vector<AddedText>& addedTexts() {
         {added::ExceptionAcknowledge, u"acknowledge"},
         {added::ExceptionServerDeviceBusy, u"server device busy"},
         {added::ExceptionMemoryParityError, u"memory parity error"},
+        {added::PollListSummary, u"%1 of %2 poll-list requests passed"},
     };
     return texts;
 }

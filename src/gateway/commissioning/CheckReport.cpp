@@ -177,6 +177,11 @@ QString summary(const CheckOutcome& o, const TextTable& texts) {
                QString::number(o.rowsWith(Verdict::Failed)),
                QString::number(o.rowsWith(Verdict::Skipped) + o.rowsWith(Verdict::Pending)),
                QString::number(o.edgesWith(Verdict::Passed)), QString::number(further))) %
+           (o.polls.empty()
+                ? QString()
+                : QStringLiteral("<br>") %
+                      esc(texts[added::PollListSummary].arg(QString::number(o.pollsWith(Verdict::Passed)),
+                                                            QString::number(o.polls.size())))) %
            QStringLiteral("</p>");
 }
 

@@ -113,7 +113,6 @@ void TFCommissioning::buildControls() {
     m_rows = new RowsModel(texts, this);
     m_G_Rows = resultGrid(QStringLiteral("G_Rows"), rowsPage);
     m_G_Rows->setModel(m_rows);
-    setRowColumnWidths();
     m_live = new LivePanel(texts, rowsPage);
     m_live->hide();
     rowsPage->addWidget(m_G_Rows);
@@ -128,6 +127,7 @@ void TFCommissioning::buildControls() {
     m_polls = new PollsModel(texts, this);
     m_G_Polls = resultGrid(QStringLiteral("G_Polls"), m_PC_Pages);
     m_G_Polls->setModel(m_polls);
+    setRowColumnWidths();
     m_PC_Pages->addTab(rowsPage, QString());
     m_PC_Pages->addTab(m_traffic, QString());
     m_PC_Pages->addTab(m_G_Statistics, QString());
@@ -198,6 +198,7 @@ void TFCommissioning::buildControls() {
 }
 
 // Widths from the font rather than from the contents: measuring 2000 rows would slow every check.
+// The rows' grid and the poll list's.
 void TFCommissioning::setRowColumnWidths() {
     const QFontMetrics metrics(m_G_Rows->font());
     const QFontMetrics header(m_G_Rows->horizontalHeader()->font());
@@ -218,6 +219,21 @@ void TFCommissioning::setRowColumnWidths() {
     fit(RowsModel::ColMs, QStringLiteral("0000.0"));
     fit(RowsModel::ColValues, QStringLiteral("00000 00000 00000 00000"));
     fit(RowsModel::ColReason, QString(40, u'n'));
+
+    const QFontMetrics pollsHeader(m_G_Polls->horizontalHeader()->font());
+    const auto fitPolls = [&](int column, const QString& sample) {
+        const QString title = m_polls->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        m_G_Polls->setColumnWidth(
+            column, std::max(pollsHeader.horizontalAdvance(title), metrics.horizontalAdvance(sample)) + 16);
+    };
+    fitPolls(PollsModel::ColLine, QStringLiteral("0000"));
+    fitPolls(PollsModel::ColFunction, QStringLiteral("00"));
+    fitPolls(PollsModel::ColUnit, QStringLiteral("000"));
+    fitPolls(PollsModel::ColAddress, QStringLiteral("00000 (400000)"));
+    fitPolls(PollsModel::ColCount, QStringLiteral("0000"));
+    fitPolls(PollsModel::ColRows, QStringLiteral("0000, 0000"));
+    fitPolls(PollsModel::ColVerdict, m_context.state.Texts[added::VerdictNotChecked] + QStringLiteral("MMM"));
+    fitPolls(PollsModel::ColMs, QStringLiteral("0000.0"));
 }
 
 void TFCommissioning::Set_Lang() {
@@ -487,6 +503,10 @@ void TFCommissioning::showSummary() {
                           .arg(o.rowsWith(Verdict::Pending) + o.rowsWith(Verdict::Skipped))
                           .arg(o.edgesWith(Verdict::Passed))
                           .arg(edges);
+    if (!o.polls.empty())
+        summary += u'\n' + texts[added::PollListSummary]
+                               .arg(o.pollsWith(Verdict::Passed))
+                               .arg(static_cast<int>(o.polls.size()));
     if (o.allSlavesSilent)
         summary += u'\n' + texts[added::ReasonAllSilent];
     // Said once here rather than on every writable row.

@@ -79,7 +79,7 @@ protected:
 private:
     void FormShow();
     void buildControls();
-    void setRowColumnWidths();
+    void setRowColumnWidths(); // of the rows and the poll list
     void setRunning(bool running);
     void startCheck(const commissioning::CheckOptions& options);
     void startLivePoll(const QModelIndex& index);

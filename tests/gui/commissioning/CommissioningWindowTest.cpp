@@ -460,7 +460,12 @@ TEST_F(CommissioningWindowTest, ThePollListIsReplayedOnItsOwnPageAndInTheReport)
     world.fileChooser.names = {html};
     control<FlatButton>("Btn_Report")->click();
     ASSERT_TRUE(test::waitUntil([this] { return !window->isWritingReport(); }));
-    EXPECT_TRUE(test::readFile(html).contains("<h2>SCADA poll list</h2>"));
+    EXPECT_TRUE(
+        control<QLabel>("L_Summary")->text().contains(QStringLiteral("\n1 of 2 poll-list requests passed")))
+        << control<QLabel>("L_Summary")->text().toStdString();
+    const QByteArray page = test::readFile(html);
+    EXPECT_TRUE(page.contains("<h2>SCADA poll list</h2>"));
+    EXPECT_TRUE(page.contains("1 of 2 poll-list requests passed"));
 
     control<QPushButton>("Btn_PollListRemove")->click();
     EXPECT_EQ(polls->rowCount(), 0);
