@@ -239,6 +239,11 @@ TEST(CommissioningCheck, RowOf127RegistersIsReadInTwoParts) {
     EXPECT_EQ(run.row(1).verdict, Verdict::Passed);
     EXPECT_EQ(run.row(1).values, pattern(kHolding, 7, 300, 127));
     EXPECT_EQ(run.outcome.budget.requests, 2);
+    // It passes, with a note that a SCADA cannot read it in one request either.
+    EXPECT_TRUE(
+        reasonsText(run.row(1).reasons, zz::englishTexts())
+            .contains(QStringLiteral("one request reads at most 125 points, so a SCADA needs 2 requests")))
+        << reasonsText(run.row(1).reasons, zz::englishTexts()).toStdString();
 }
 
 TEST(CommissioningCheck, WriteTestWritesTheSameValueBackOnlyWhenAskedTo) {

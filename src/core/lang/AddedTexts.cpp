@@ -307,6 +307,8 @@ const std::vector<AddedText>& addedTexts() {
         {added::ExceptionServerDeviceBusy, u"server device busy"},
         {added::ExceptionMemoryParityError, u"memory parity error"},
         {added::PollListSummary, u"%1 of %2 poll-list requests passed"},
+        {added::NoteSplitRead,
+         u"one request reads at most %1 points, so a SCADA needs %2 requests for this row"},
     };
     return texts;
 }

@@ -258,6 +258,7 @@ inline constexpr int ExceptionAcknowledge = 888;
 inline constexpr int ExceptionServerDeviceBusy = 889;
 inline constexpr int ExceptionMemoryParityError = 890;
 inline constexpr int PollListSummary = 891; // %1 passed, %2 in all
+inline constexpr int NoteSplitRead = 892;   // %1 points one request reads at most, %2 requests
 
 // Blocks of the additions beyond the classic behaviour:
 //   617-619, 622-626  file safety, grid pastes and configuration names

@@ -81,7 +81,8 @@ QString exceptionWithSourceText(int code, ExceptionSource source, const TextTabl
 
 bool isNote(ReasonKind kind) {
     return kind == ReasonKind::WritePathNotVerified || kind == ReasonKind::OffByOneHint ||
-           kind == ReasonKind::WriteVerified || kind == ReasonKind::PollShiftedByOne;
+           kind == ReasonKind::SplitRead || kind == ReasonKind::WriteVerified ||
+           kind == ReasonKind::PollShiftedByOne;
 }
 
 QString reasonText(const Reason& r, const TextTable& texts) {
@@ -116,6 +117,8 @@ QString reasonText(const Reason& r, const TextTable& texts) {
         return texts[r.dataType == 3 || r.dataType == 4 ? kRegisterCountMessage : kBitCountMessage].trimmed();
     case ReasonKind::ConnectionLost:
         return r.detail;
+    case ReasonKind::SplitRead:
+        return texts[added::NoteSplitRead].arg(n(r.expected), n(r.value));
     case ReasonKind::PollSpansRows:
         return texts[added::ReasonPollSpansRows].arg(n(r.first), n(r.last));
     case ReasonKind::PollTooLong:

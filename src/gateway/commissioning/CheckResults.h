@@ -54,7 +54,8 @@ enum class ReasonKind {
     InvalidDataType,      // the entry names no data type the converter knows
     InvalidPointCount,    // the entry's N_POINT is 0 or past the type's limit
     ConnectionLost,       // detail: the socket's error
-    // Command-line features, English only:
+    SplitRead,            // value: reads, expected: one read's limit (a note: no SCADA reads it at once)
+    // The poll list and the write test:
     PollSpansRows,    // first, last: the request runs over several rows (the converter serves one)
     PollTooLong,      // value: count, expected: the function's limit
     PollNoRow,        // address: no row of that unit and data type holds the request's start

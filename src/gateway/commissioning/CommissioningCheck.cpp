@@ -721,6 +721,15 @@ struct CommissioningCheck::Private {
             hint.kind = ReasonKind::OffByOneHint;
             row.reasons.push_back(hint);
         }
+        // The check reads a 126- or 127-register row in parts; a SCADA that asks for it whole
+        // gets an exception.
+        if (const std::vector<PlannedRequest>& reads = plan.rows[index].blockReads; reads.size() > 1) {
+            Reason note;
+            note.kind = ReasonKind::SplitRead;
+            note.value = static_cast<int>(reads.size());
+            note.expected = reads.front().count;
+            row.reasons.push_back(note);
+        }
         orderReasons(row.reasons);
         emit q->rowFinished(row);
         stepDone();
