@@ -31,21 +31,8 @@ QVariant PollsModel::data(const QModelIndex& index, int role) const {
     const commissioning::Verdict shown = m_finished && poll.verdict == commissioning::Verdict::Pending
                                              ? commissioning::Verdict::Skipped
                                              : poll.verdict;
-    if (index.column() == ColVerdict) {
-        const VerdictLook look = verdictLook(shown, m_texts);
-        switch (role) {
-        case Qt::DisplayRole:
-            return look.words;
-        case Qt::DecorationRole:
-            return look.icon.isNull() ? QVariant() : QVariant(look.icon);
-        case Qt::BackgroundRole:
-            return look.background.isValid() ? QVariant(look.background) : QVariant();
-        case Qt::ForegroundRole:
-            return look.text.isValid() ? QVariant(look.text) : QVariant();
-        default:
-            return {};
-        }
-    }
+    if (index.column() == ColVerdict)
+        return verdictCellData(shown, role, m_texts);
     if (role == Qt::TextAlignmentRole) {
         const bool text = index.column() == ColRows || index.column() == ColReason;
         return text ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)

@@ -71,21 +71,8 @@ QVariant RowsModel::data(const QModelIndex& index, int role) const {
                                              ? commissioning::Verdict::Skipped
                                              : r.verdict;
 
-    if (index.column() == ColVerdict) {
-        const VerdictLook look = verdictLook(shown, m_texts);
-        switch (role) {
-        case Qt::DisplayRole:
-            return look.words;
-        case Qt::DecorationRole:
-            return look.icon.isNull() ? QVariant() : QVariant(look.icon);
-        case Qt::BackgroundRole:
-            return look.background.isValid() ? QVariant(look.background) : QVariant();
-        case Qt::ForegroundRole:
-            return look.text.isValid() ? QVariant(look.text) : QVariant();
-        default:
-            return {};
-        }
-    }
+    if (index.column() == ColVerdict)
+        return verdictCellData(shown, role, m_texts);
     if (role == Qt::TextAlignmentRole) {
         const bool text = index.column() == ColDataType || index.column() == ColValues ||
                           index.column() == ColReason || index.column() == ColFinding;

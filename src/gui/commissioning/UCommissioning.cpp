@@ -201,39 +201,36 @@ void TFCommissioning::buildControls() {
 // The rows' grid and the poll list's.
 void TFCommissioning::setRowColumnWidths() {
     const QFontMetrics metrics(m_G_Rows->font());
-    const QFontMetrics header(m_G_Rows->horizontalHeader()->font());
-    const auto fit = [&](int column, const QString& sample) {
-        const QString title = m_rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        m_G_Rows->setColumnWidth(
+    const auto fit = [&metrics](QTableView* grid, int column, const QString& sample) {
+        const QString title = grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QFontMetrics header(grid->horizontalHeader()->font());
+        grid->setColumnWidth(
             column, std::max(header.horizontalAdvance(title), metrics.horizontalAdvance(sample)) + 16);
     };
-    fit(RowsModel::ColRow, QStringLiteral("0000"));
-    fit(RowsModel::ColDataType, QStringLiteral("Holding Register"));
-    fit(RowsModel::ColTcpUnit, QStringLiteral("000"));
-    fit(RowsModel::ColTcpAddress, QStringLiteral("00000 (400000)"));
-    fit(RowsModel::ColPoints, QStringLiteral("0000"));
-    fit(RowsModel::ColRtuSlave, QStringLiteral("000"));
-    fit(RowsModel::ColRtuAddress, QStringLiteral("00000 (400000)"));
+    const QString address = QStringLiteral("00000 (400000)");
     // The verdict's icon stands before its words.
-    fit(RowsModel::ColVerdict, m_context.state.Texts[added::VerdictNotChecked] + QStringLiteral("MMM"));
-    fit(RowsModel::ColMs, QStringLiteral("0000.0"));
-    fit(RowsModel::ColValues, QStringLiteral("00000 00000 00000 00000"));
-    fit(RowsModel::ColReason, QString(40, u'n'));
+    const QString verdict = m_context.state.Texts[added::VerdictNotChecked] + QStringLiteral("MMM");
+    const QString ms = QStringLiteral("0000.0");
+    fit(m_G_Rows, RowsModel::ColRow, QStringLiteral("0000"));
+    fit(m_G_Rows, RowsModel::ColDataType, QStringLiteral("Holding Register"));
+    fit(m_G_Rows, RowsModel::ColTcpUnit, QStringLiteral("000"));
+    fit(m_G_Rows, RowsModel::ColTcpAddress, address);
+    fit(m_G_Rows, RowsModel::ColPoints, QStringLiteral("0000"));
+    fit(m_G_Rows, RowsModel::ColRtuSlave, QStringLiteral("000"));
+    fit(m_G_Rows, RowsModel::ColRtuAddress, address);
+    fit(m_G_Rows, RowsModel::ColVerdict, verdict);
+    fit(m_G_Rows, RowsModel::ColMs, ms);
+    fit(m_G_Rows, RowsModel::ColValues, QStringLiteral("00000 00000 00000 00000"));
+    fit(m_G_Rows, RowsModel::ColReason, QString(40, u'n'));
 
-    const QFontMetrics pollsHeader(m_G_Polls->horizontalHeader()->font());
-    const auto fitPolls = [&](int column, const QString& sample) {
-        const QString title = m_polls->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        m_G_Polls->setColumnWidth(
-            column, std::max(pollsHeader.horizontalAdvance(title), metrics.horizontalAdvance(sample)) + 16);
-    };
-    fitPolls(PollsModel::ColLine, QStringLiteral("0000"));
-    fitPolls(PollsModel::ColFunction, QStringLiteral("00"));
-    fitPolls(PollsModel::ColUnit, QStringLiteral("000"));
-    fitPolls(PollsModel::ColAddress, QStringLiteral("00000 (400000)"));
-    fitPolls(PollsModel::ColCount, QStringLiteral("0000"));
-    fitPolls(PollsModel::ColRows, QStringLiteral("0000, 0000"));
-    fitPolls(PollsModel::ColVerdict, m_context.state.Texts[added::VerdictNotChecked] + QStringLiteral("MMM"));
-    fitPolls(PollsModel::ColMs, QStringLiteral("0000.0"));
+    fit(m_G_Polls, PollsModel::ColLine, QStringLiteral("0000"));
+    fit(m_G_Polls, PollsModel::ColFunction, QStringLiteral("00"));
+    fit(m_G_Polls, PollsModel::ColUnit, QStringLiteral("000"));
+    fit(m_G_Polls, PollsModel::ColAddress, address);
+    fit(m_G_Polls, PollsModel::ColCount, QStringLiteral("0000"));
+    fit(m_G_Polls, PollsModel::ColRows, QStringLiteral("0000, 0000"));
+    fit(m_G_Polls, PollsModel::ColVerdict, verdict);
+    fit(m_G_Polls, PollsModel::ColMs, ms);
 }
 
 void TFCommissioning::Set_Lang() {

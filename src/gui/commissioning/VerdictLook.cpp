@@ -21,4 +21,20 @@ VerdictLook verdictLook(commissioning::Verdict verdict, const TextTable& texts) 
     return {QColor(), QColor(), QIcon(), QString()};
 }
 
+QVariant verdictCellData(commissioning::Verdict verdict, int role, const TextTable& texts) {
+    const VerdictLook look = verdictLook(verdict, texts);
+    switch (role) {
+    case Qt::DisplayRole:
+        return look.words;
+    case Qt::DecorationRole:
+        return look.icon.isNull() ? QVariant() : QVariant(look.icon);
+    case Qt::BackgroundRole:
+        return look.background.isValid() ? QVariant(look.background) : QVariant();
+    case Qt::ForegroundRole:
+        return look.text.isValid() ? QVariant(look.text) : QVariant();
+    default:
+        return {};
+    }
+}
+
 } // namespace zz

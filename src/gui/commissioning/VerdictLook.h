@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QIcon>
 #include <QString>
+#include <QVariant>
 
 namespace zz {
 
@@ -20,5 +21,8 @@ struct VerdictLook {
 };
 
 VerdictLook verdictLook(commissioning::Verdict verdict, const TextTable& texts);
+
+// What a model gives for a verdict's cell in `role`: its words, icon, background or text colour.
+QVariant verdictCellData(commissioning::Verdict verdict, int role, const TextTable& texts);
 
 } // namespace zz
