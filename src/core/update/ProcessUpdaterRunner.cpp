@@ -174,6 +174,9 @@ bool ProcessUpdaterRunner::Start_Program(const QString& NomeSW, const QString& P
     Q_UNUSED(tipo);
     process.setArguments(QProcess::splitCommand(Parameter));
 #endif
+    // Counted from before the start: the updater may already run when startDetached returns, and
+    // its time must never be reported shorter than it ran.
+    m_clock.start();
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
         throw UpdaterStartError(UpdaterStartError::Kind::NotStarted, NomeSW,
@@ -184,7 +187,6 @@ bool ProcessUpdaterRunner::Start_Program(const QString& NomeSW, const QString& P
     m_pid = pid;
     m_running = true;
     m_alive = true;
-    m_clock.start();
     m_watch = new EndWatch(
         pid, [this] { processEnded(); }, this);
     m_limitTimer.start(m_limit);
