@@ -52,9 +52,7 @@ TEST_F(ConfigurationFromBankFileTest, CreatesTheFolderWhoseFilesComposeTheBankFi
     EXPECT_EQ(state.ProjectDir, folder);
     EXPECT_EQ(state.LastProjectName, QStringLiteral("Plant"));
     EXPECT_TRUE(QFileInfo(joinPath(folder, QStringLiteral("bin"))).isDir());
-    const image::ImageSources sources{joinPath(folder, QStringLiteral("ParGen.xml")),
-                                      joinPath(folder, QStringLiteral("EnableFunctions.xml")),
-                                      joinPath(folder, QStringLiteral("var.xml"))};
+    const image::ImageSources sources = image::sourcesOfConfiguration(folder);
     EXPECT_EQ(image::Compose_Image(sources), image);
 }
 

@@ -130,9 +130,7 @@ TEST_F(NewConfigurationFromBankFileTest, AGoodBankFileGivesAConfigurationThatCom
     EXPECT_EQ(world.state.LastProjectName, QStringLiteral("Plant"));
     for (const char* file : {"ParGen.xml", "EnableFunctions.xml", "var.xml", "bin"})
         EXPECT_TRUE(QFileInfo::exists(joinPath(folder, QString::fromLatin1(file)))) << file;
-    const image::ImageSources sources{joinPath(folder, QStringLiteral("ParGen.xml")),
-                                      joinPath(folder, QStringLiteral("EnableFunctions.xml")),
-                                      joinPath(folder, QStringLiteral("var.xml"))};
+    const image::ImageSources sources = image::sourcesOfConfiguration(folder);
     EXPECT_EQ(image::Compose_Image(sources), image);
 
     // The image keeps neither SSID, password, fast boot nor mnemonics.
@@ -163,9 +161,7 @@ TEST_F(NewConfigurationFromBankFileTest, ValuesTheDialogsRefuseAreKeptAndNamedFi
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(world.dialogs.errors.isEmpty());
     const QString folder = projectFolder(QStringLiteral("Hand edited"));
-    const image::ImageSources sources{joinPath(folder, QStringLiteral("ParGen.xml")),
-                                      joinPath(folder, QStringLiteral("EnableFunctions.xml")),
-                                      joinPath(folder, QStringLiteral("var.xml"))};
+    const image::ImageSources sources = image::sourcesOfConfiguration(folder);
     EXPECT_EQ(image::Compose_Image(sources), image);
     ASSERT_EQ(world.dialogs.warnings.size(), 1);
     const QStringList lines = world.dialogs.warnings[0].split(u'\n');
@@ -196,9 +192,7 @@ TEST_F(NewConfigurationFromBankFileTest, ABankFileThatHoldsEverythingGivesNoWarn
     const QString folder = projectFolder(QStringLiteral("Empty plant"));
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, QStringLiteral("ParGen.xml"))));
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, QStringLiteral("EnableFunctions.xml"))));
-    const image::ImageSources sources{joinPath(folder, QStringLiteral("ParGen.xml")),
-                                      joinPath(folder, QStringLiteral("EnableFunctions.xml")),
-                                      joinPath(folder, QStringLiteral("var.xml"))};
+    const image::ImageSources sources = image::sourcesOfConfiguration(folder);
     EXPECT_EQ(image::Compose_Image(sources), image);
 }
 
